@@ -1,0 +1,2 @@
+// Tipo monetário de ponto fixo com quatro casas decimais.
+#pragma once
