@@ -40,10 +40,19 @@ public:
     constexpr Currency operator-(Currency O) const { return FromRaw(FRaw - O.FRaw); }
     /// Produto arredondado à quarta casa (empate para o par).
     Currency operator*(Currency O) const;
-    /// Quociente arredondado à quarta casa (empate para o par); divisor zero lança std::domain_error.
+    /// Quociente arredondado à quarta casa (empate para o par); divisor zero lança
+    /// std::domain_error.
     Currency operator/(Currency O) const;
-    Currency& operator+=(Currency O) { FRaw += O.FRaw; return *this; }
-    Currency& operator-=(Currency O) { FRaw -= O.FRaw; return *this; }
+    Currency& operator+=(Currency O)
+    {
+        FRaw += O.FRaw;
+        return *this;
+    }
+    Currency& operator-=(Currency O)
+    {
+        FRaw -= O.FRaw;
+        return *this;
+    }
     constexpr auto operator<=>(const Currency&) const = default;
 
 private:

@@ -88,7 +88,8 @@ QString FormatarHora(const QTime& Hora)
 
 QString FormatarDataHora(const QDateTime& DataHora)
 {
-    return DataHora.isValid() ? DataHora.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) : QString();
+    return DataHora.isValid() ? DataHora.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))
+                              : QString();
 }
 
 QDate LerData(const QString& Texto, bool* Ok)
@@ -134,7 +135,8 @@ QString FormatarValor(const Currency& Valor, int Casas)
     const qint64 Raw = Arredondado.Raw();
     const quint64 Magnitude = Raw < 0 ? quint64(-(Raw + 1)) + 1 : quint64(Raw);
     QString Inteiro = ComMilhar(QString::number(Magnitude / Currency::Escala));
-    QString Fracao = QStringLiteral("%1").arg(Magnitude % Currency::Escala, 4, 10, QLatin1Char('0'));
+    QString Fracao =
+        QStringLiteral("%1").arg(Magnitude % Currency::Escala, 4, 10, QLatin1Char('0'));
     QString Resultado = Raw < 0 ? QStringLiteral("-") : QString();
     Resultado += Inteiro;
     if (Casas > 0)

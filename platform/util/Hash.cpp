@@ -88,8 +88,8 @@ QByteArray DecodificarBase64(const QByteArray& Texto, bool* Ok, QString* Erro)
                 return Falha(QStringLiteral("Caractere inválido no texto Base64"));
             }
         }
-        const quint32 Bloco = quint32(V[0]) << 18 | quint32(V[1]) << 12 | quint32(V[2]) << 6 |
-                              quint32(V[3]);
+        const quint32 Bloco =
+            quint32(V[0]) << 18 | quint32(V[1]) << 12 | quint32(V[2]) << 6 | quint32(V[3]);
         Saida += char(Bloco >> 16);
         if (Preenchimento < 2)
             Saida += char(Bloco >> 8);

@@ -158,8 +158,9 @@ int TIniFile::LerInteiroEstrito(const QString& Secao, const QString& Chave, int 
         throw EIniFile(QStringLiteral("Valor inválido na chave \"%1\" da seção [%2]%3: \"%4\" não "
                                       "é um número inteiro")
                            .arg(Chave, Secao,
-                                FArquivo.isEmpty() ? QString()
-                                                   : QStringLiteral(" do arquivo \"%1\"").arg(FArquivo),
+                                FArquivo.isEmpty()
+                                    ? QString()
+                                    : QStringLiteral(" do arquivo \"%1\"").arg(FArquivo),
                                 L->Valor)
                            .toStdString());
     return Valor;
@@ -168,9 +169,11 @@ int TIniFile::LerInteiroEstrito(const QString& Secao, const QString& Chave, int 
 bool TIniFile::LerBooleano(const QString& Secao, const QString& Chave, bool Padrao) const
 {
     const QString Valor = LerTexto(Secao, Chave).trimmed().toUpper();
-    if (Valor == QLatin1String("1") || Valor == QLatin1String("TRUE") || Valor == QLatin1String("SIM"))
+    if (Valor == QLatin1String("1") || Valor == QLatin1String("TRUE") ||
+        Valor == QLatin1String("SIM"))
         return true;
-    if (Valor == QLatin1String("0") || Valor == QLatin1String("FALSE") || Valor == QLatin1String("NAO"))
+    if (Valor == QLatin1String("0") || Valor == QLatin1String("FALSE") ||
+        Valor == QLatin1String("NAO"))
         return false;
     return Padrao;
 }
@@ -222,7 +225,8 @@ void TIniFile::GravarReal(const QString& Secao, const QString& Chave, double Val
 void TIniFile::ApagarChave(const QString& Secao, const QString& Chave)
 {
     if (TSecao* S = AcharSecao(Secao))
-        S->Linhas.removeIf([&](const TLinha& L) { return !L.Chave.isEmpty() && Igual(L.Chave, Chave); });
+        S->Linhas.removeIf(
+            [&](const TLinha& L) { return !L.Chave.isEmpty() && Igual(L.Chave, Chave); });
 }
 
 void TIniFile::ApagarSecao(const QString& Secao)

@@ -9,9 +9,10 @@
 
 TEST(TIniFile, LeChavesSemDistinguirMaiusculasEPreservaOResto)
 {
-    TIniFile Ini = TIniFile::DoTexto(QStringLiteral("; configuração\r\n[PARAMETROS]\r\nDatabase = "
-                                                    "/dados/Orvi.fdb\r\nporta=3051\r\n\r\n[BALANCA]\r\n"
-                                                    "Modelo=balToledo\r\n"));
+    TIniFile Ini =
+        TIniFile::DoTexto(QStringLiteral("; configuração\r\n[PARAMETROS]\r\nDatabase = "
+                                         "/dados/Orvi.fdb\r\nporta=3051\r\n\r\n[BALANCA]\r\n"
+                                         "Modelo=balToledo\r\n"));
     EXPECT_EQ(Ini.LerTexto("parametros", "DATABASE"), "/dados/Orvi.fdb");
     EXPECT_EQ(Ini.LerInteiro("PARAMETROS", "Porta", 3050), 3051);
     EXPECT_EQ(Ini.LerTexto("PARAMETROS", "Server", "localhost"), "localhost");
@@ -19,8 +20,9 @@ TEST(TIniFile, LeChavesSemDistinguirMaiusculasEPreservaOResto)
 
     Ini.GravarInteiro("PARAMETROS", "EMPRESA", 1);
     Ini.GravarTexto("parametros", "database", "/outro.fdb");
-    EXPECT_EQ(Ini.Texto(), "; configuração\n[PARAMETROS]\nDatabase=/outro.fdb\nporta=3051\nEMPRESA=1\n\n"
-                           "[BALANCA]\nModelo=balToledo\n");
+    EXPECT_EQ(Ini.Texto(),
+              "; configuração\n[PARAMETROS]\nDatabase=/outro.fdb\nporta=3051\nEMPRESA=1\n\n"
+              "[BALANCA]\nModelo=balToledo\n");
 }
 
 TEST(TIniFile, NumerosInvalidos)
@@ -51,6 +53,7 @@ TEST(TIniFile, SalvaEReabreEFalhaComMensagem)
         Ini.Salvar(Pasta.filePath("arquivo/Orvi.ini"));
         FAIL() << "devia lançar";
     } catch (const EIniFile& E) {
-        EXPECT_TRUE(QString::fromStdString(E.what()).startsWith("Não foi possível gravar o arquivo"));
+        EXPECT_TRUE(
+            QString::fromStdString(E.what()).startsWith("Não foi possível gravar o arquivo"));
     }
 }

@@ -16,16 +16,15 @@ TEST(Currency, ArredondarMeioParDecidePelasCasasDescartadas)
         qint64 Esperado;
     };
     const Caso Casos[] = {
-        {12351, 2, 12400},   // 1,2351: acima da metade sobe
-        {12349, 2, 12300},   // 1,2349: abaixo da metade desce
-        {12350, 2, 12400},   // 1,2350: metade, 3 é ímpar: sobe para 4
-        {12250, 2, 12200},   // 1,2250: metade, 2 é par: fica
-        {-12350, 2, -12400}, // negativo: pela magnitude
-        {-12250, 2, -12200},
-        {5000, 0, 0},        // 0,5 para o par 0
-        {15000, 0, 20000},   // 1,5 para o par 2
-        {12345, 4, 12345},   // quatro casas: nada a arredondar
-        {12345, 3, 12340},   // 1,2345 com três casas: metade, 4 é par
+        {12351, 2, 12400},                 // 1,2351: acima da metade sobe
+        {12349, 2, 12300},                 // 1,2349: abaixo da metade desce
+        {12350, 2, 12400},                 // 1,2350: metade, 3 é ímpar: sobe para 4
+        {12250, 2, 12200},                 // 1,2250: metade, 2 é par: fica
+        {-12350, 2, -12400},               // negativo: pela magnitude
+        {-12250, 2, -12200}, {5000, 0, 0}, // 0,5 para o par 0
+        {15000, 0, 20000},                 // 1,5 para o par 2
+        {12345, 4, 12345},                 // quatro casas: nada a arredondar
+        {12345, 3, 12340},                 // 1,2345 com três casas: metade, 4 é par
     };
     for (const Caso& C : Casos)
         EXPECT_EQ(ArredondarMeioPar(Currency::FromRaw(C.Raw), C.Casas).Raw(), C.Esperado)
@@ -72,10 +71,18 @@ TEST(Formatos, LeituraDeValores)
         qint64 Raw;
     };
     const Caso Casos[] = {
-        {"1.234,56", true, 12345600}, {"-12,5", true, -125000}, {"7", true, 70000},
-        {"12.50", true, 125000},      {" R$ 3,1 ", true, 31000}, {",5", true, 5000},
-        {"1,23456", false, 0},        {"abc", false, 0},         {"", false, 0},
-        {"1,2,3", false, 0},          {"12.34.56", false, 0},    {"1.23,4", false, 0},
+        {"1.234,56", true, 12345600},
+        {"-12,5", true, -125000},
+        {"7", true, 70000},
+        {"12.50", true, 125000},
+        {" R$ 3,1 ", true, 31000},
+        {",5", true, 5000},
+        {"1,23456", false, 0},
+        {"abc", false, 0},
+        {"", false, 0},
+        {"1,2,3", false, 0},
+        {"12.34.56", false, 0},
+        {"1.23,4", false, 0},
         {"-", false, 0},
     };
     for (const Caso& C : Casos) {
