@@ -19,6 +19,11 @@ QString RemoverAcentos(const QString& Texto)
     return Resultado;
 }
 
+QString TextoComparavel(const QString& Texto)
+{
+    return RemoverAcentos(Texto).toUpper().simplified();
+}
+
 QString SomenteDigitos(const QString& Texto)
 {
     QString Resultado;

@@ -9,6 +9,10 @@
 /// ý e ÿ "y". Os demais caracteres ficam como estão.
 QString RemoverAcentos(const QString& Texto);
 
+/// O texto para comparar nomes: sem acentos (RemoverAcentos), em maiúsculas, sem brancos nas
+/// pontas e com os brancos repetidos reduzidos a um.
+QString TextoComparavel(const QString& Texto);
+
 /// Só os dígitos 0 a 9 do texto, na ordem.
 QString SomenteDigitos(const QString& Texto);
 

@@ -1,5 +1,6 @@
 // Validadores de CPF, CNPJ, GTIN, e-mail e inscrição estadual; módulo 11; textos.
 #include "platform/util/InscricaoEstadual.h"
+#include "platform/util/TDIDuValidador.h"
 #include "platform/util/Modulo11.h"
 #include "platform/util/TextoUtil.h"
 #include "platform/util/Validadores.h"
@@ -215,12 +216,61 @@ TEST(InscricaoEstadual, EntradasRuinsEMascaras)
     EXPECT_EQ(FormatarIE("123", "RS"), "123");
 }
 
+TEST(TDIDuValidador, ConfereEFormataPeloTipo)
+{
+    TDIDuValidador V;
+    struct Caso
+    {
+        TDIDuValTipoDocto Tipo;
+        const char* Documento;
+        const char* Complemento;
+        const char* Erro;
+        const char* Formatado;
+    };
+    const Caso Casos[] = {
+        {TDIDuValTipoDocto::docCPF, "529.982.247-25", "", "", "529.982.247-25"},
+        {TDIDuValTipoDocto::docCPF, "52998224725", "", "", "529.982.247-25"},
+        {TDIDuValTipoDocto::docCNPJ, "11222333000181", "", "", "11.222.333/0001-81"},
+        {TDIDuValTipoDocto::docCNPJ, "11222333000182", "", "CNPJ inválido", "11.222.333/0001-82"},
+        {TDIDuValTipoDocto::docInscEst, "110042490114", "SP", "", "110.042.490.114"},
+        {TDIDuValTipoDocto::docInscEst, "110042490115", "SP", "Inscrição Estadual inválida para SP",
+         "110.042.490.115"},
+        {TDIDuValTipoDocto::docGTIN, "7891000315507", "", "", "7891000315507"},
+        {TDIDuValTipoDocto::docGTIN, "", "", "GTIN não informado", ""},
+        {TDIDuValTipoDocto::docEmail, " a.b@c.com.br ", "", "", "a.b@c.com.br"},
+    };
+    for (const Caso& C : Casos) {
+        V.SetTipoDocto(C.Tipo);
+        V.SetDocumento(QString::fromUtf8(C.Documento));
+        V.SetComplemento(C.Complemento);
+        EXPECT_EQ(V.Validar(), *C.Erro == 0) << C.Documento;
+        EXPECT_EQ(V.MsgErro(), QString::fromUtf8(C.Erro)) << C.Documento;
+        EXPECT_EQ(V.Formatar(), QString::fromUtf8(C.Formatado)) << C.Documento;
+    }
+
+    V.SetTipoDocto(TDIDuValTipoDocto::docCPF);
+    V.SetDocumento("  ");
+    V.SetPermiteVazio(true);
+    EXPECT_TRUE(V.Validar());
+    V.SetPermiteVazio(false);
+    V.SetRaiseExcept(true);
+    EXPECT_THROW(V.Validar(), EDIDuValidador);
+    EXPECT_EQ(V.MsgErro(), "CPF não informado");
+    // Caracteres fora de IgnorarChar contam.
+    V.SetRaiseExcept(false);
+    V.SetIgnorarChar("");
+    V.SetDocumento("529*982*247*25");
+    EXPECT_FALSE(V.Validar());
+    EXPECT_EQ(V.MsgErro(), "CPF deve conter apenas números");
+}
+
 TEST(TextoUtil, AcentosDigitosEEntidades)
 {
     EXPECT_EQ(RemoverAcentos(QString::fromUtf8("ÁÉÍÓÚ àèìòù ÂÊÔ ãõ Ç ç Ñ ñ Ü ÿ × ÷ Ø ß Þ")),
               "AEIOU aeiou AEO ao C c N n U y x / 0 B b");
     EXPECT_EQ(RemoverAcentos(QString::fromUtf8("São Paulo – €")),
               QString::fromUtf8("Sao Paulo – €"));
+    EXPECT_EQ(TextoComparavel(QString::fromUtf8("  São   João d'Aliança ")), "SAO JOAO D'ALIANCA");
     EXPECT_EQ(SomenteDigitos("NFe 41-18/06 x"), "411806");
     EXPECT_TRUE(EhSomenteDigitos("0123"));
     EXPECT_FALSE(EhSomenteDigitos(""));
