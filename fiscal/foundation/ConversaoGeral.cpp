@@ -3,19 +3,20 @@
 
 // Documento e emissão
 
-ORVI_DEFINE_CONVERSORES_TABELA(TpcnTipoAmbiente, EmOrdem, "1", "2")
-ORVI_DEFINE_CONVERSORES_TABELA(TpcnTipoEmissao, EmOrdem, "1", "2", "3", "4", "5", "6", "7", "8",
-                               "9")
-ORVI_DEFINE_CONVERSORES_TABELA(TpcnTipoImpressao, EmOrdem, "0", "1", "2", "3", "4", "5")
-ORVI_DEFINE_CONVERSORES_TABELA(TpcnProcessoEmissao, EmOrdem, "0", "1", "2", "3")
-ORVI_DEFINE_CONVERSORES_TABELA(TpcnTipoNFe, EmOrdem, "0", "1")
+ORVI_DEFINE_CONVERSORES_TABELA(TpcnTipoAmbiente, EmOrdem, {"1", "2"})
+ORVI_DEFINE_CONVERSORES_TABELA(TpcnTipoEmissao, EmOrdem,
+                               {"1", "2", "3", "4", "5", "6", "7", "8", "9"})
+ORVI_DEFINE_CONVERSORES_TABELA(TpcnTipoImpressao, EmOrdem, {"0", "1", "2", "3", "4", "5"})
+ORVI_DEFINE_CONVERSORES_TABELA(TpcnProcessoEmissao, EmOrdem, {"0", "1", "2", "3"})
+ORVI_DEFINE_CONVERSORES_TABELA(TpcnTipoNFe, EmOrdem, {"0", "1"})
 
 // Tributos e participantes
 
-ORVI_DEFINE_CONVERSORES_TABELA(TpcnOrigemMercadoria, EmOrdem, "0", "1", "2", "3", "4", "5", "6",
-                               "7", "8", "9", "")
-ORVI_DEFINE_CONVERSORES_TABELA(TpcnCSOSNIcms, EmOrdem, "", "101", "102", "103", "201", "202", "203",
-                               "300", "400", "500", "900")
+ORVI_DEFINE_CONVERSORES_TABELA(TpcnOrigemMercadoria, EmOrdem,
+                               {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ""})
+ORVI_DEFINE_CONVERSORES_TABELA(TpcnCSOSNIcms, EmOrdem,
+                               {"", "101", "102", "103", "201", "202", "203", "300", "400", "500",
+                                "900"})
 
 QString TpcnCSOSNIcmsToGrupo(TpcnCSOSNIcms Valor)
 {
@@ -115,17 +116,21 @@ QString TpcnCSTIcmsToDescricao(TpcnCSTIcms Valor)
     "01", "02", "03", "04", "05", "06", "07", "08", "09", "49", "50", "51", "52", "53", "54",      \
         "55", "56", "60", "61", "62", "63", "64", "65", "66", "67", "70", "71", "72", "73", "74",  \
         "75", "98", "99"
-ORVI_DEFINE_CONVERSORES_TABELA(TpcnCstPis, EmOrdem, ORVI_CODIGOS_CST_PIS_COFINS)
-ORVI_DEFINE_CONVERSORES_TABELA(TpcnCstCofins, EmOrdem, ORVI_CODIGOS_CST_PIS_COFINS)
+ORVI_DEFINE_CONVERSORES_TABELA(TpcnCstPis, EmOrdem, {ORVI_CODIGOS_CST_PIS_COFINS})
+ORVI_DEFINE_CONVERSORES_TABELA(TpcnCstCofins, EmOrdem, {ORVI_CODIGOS_CST_PIS_COFINS})
 
-ORVI_DEFINE_CONVERSORES_TABELA(TpcnRegTribISSQN, Pares, {"0", RTISSNenhum},
-                               {"1", RTISSMicroempresaMunicipal}, {"2", RTISSEstimativa},
-                               {"3", RTISSSociedadeProfissionais}, {"4", RTISSCooperativa},
-                               {"5", RTISSMEI}, {"6", RTISSMEEPP})
-ORVI_DEFINE_CONVERSORES_TABELA(TpcnindIEDest, EmOrdem, "1", "2", "9")
-ORVI_DEFINE_CONVERSORES_TABELA(TpcnindIncentivo, EmOrdem, "1", "2")
-ORVI_DEFINE_CONVERSORES_TABELA(TtpIntegra, EmOrdem, "", "1", "2")
-ORVI_DEFINE_CONVERSORES_TABELA(TIndicadorEx, EmOrdem, "", "1", "0")
+ORVI_DEFINE_CONVERSORES_TABELA(TpcnRegTribISSQN, Pares,
+                               {{"0", RTISSNenhum},
+                                {"1", RTISSMicroempresaMunicipal},
+                                {"2", RTISSEstimativa},
+                                {"3", RTISSSociedadeProfissionais},
+                                {"4", RTISSCooperativa},
+                                {"5", RTISSMEI},
+                                {"6", RTISSMEEPP}})
+ORVI_DEFINE_CONVERSORES_TABELA(TpcnindIEDest, EmOrdem, {"1", "2", "9"})
+ORVI_DEFINE_CONVERSORES_TABELA(TpcnindIncentivo, EmOrdem, {"1", "2"})
+ORVI_DEFINE_CONVERSORES_TABELA(TtpIntegra, EmOrdem, {"", "1", "2"})
+ORVI_DEFINE_CONVERSORES_TABELA(TIndicadorEx, EmOrdem, {"", "1", "0"})
 
 // Eventos
 
@@ -235,7 +240,7 @@ TSituacaoDFe StrToTSituacaoDFe(bool& Ok, const QString& Texto)
     return TabelaTSituacaoDFe().DeTexto(Ok, Texto);
 }
 
-ORVI_DEFINE_CONVERSORES_TABELA(TpcteModal, EmOrdem, "01", "02", "03", "04", "05", "06")
+ORVI_DEFINE_CONVERSORES_TABELA(TpcteModal, EmOrdem, {"01", "02", "03", "04", "05", "06"})
 ORVI_TABELA(TTabelaCodigos, TpcteModal, TabelaRotuloModal,
             TTabelaCodigos<TpcteModal>::EmOrdem({"RODOVIÁRIO", "AÉREO", "AQUAVIÁRIO", "FERROVIÁRIO",
                                                  "DUTOVIÁRIO", "MULTIMODAL"}))
@@ -247,12 +252,12 @@ QString TpcteModalToDescricao(TpcteModal Valor)
 
 // Documento de transporte
 
-ORVI_DEFINE_CONVERSORES_TABELA(TpcteTipoRodado, EmOrdem, "00", "01", "02", "03", "04", "05", "06")
-ORVI_DEFINE_CONVERSORES_TABELA(TpcteTipoCarroceria, EmOrdem, "00", "01", "02", "03", "04", "05")
-ORVI_DEFINE_CONVERSORES_TABELA(TpcnUnidTransp, EmOrdem, "1", "2", "3", "4", "5", "6", "7")
-ORVI_DEFINE_CONVERSORES_TABELA(TpcnUnidCarga, EmOrdem, "1", "2", "3", "4")
-ORVI_DEFINE_CONVERSORES_TABELA(TpcteProp, EmOrdem, "0", "1", "2")
-ORVI_DEFINE_CONVERSORES_TABELA(TUnidMed, EmOrdem, "00", "01", "02", "03", "04", "05")
+ORVI_DEFINE_CONVERSORES_TABELA(TpcteTipoRodado, EmOrdem, {"00", "01", "02", "03", "04", "05", "06"})
+ORVI_DEFINE_CONVERSORES_TABELA(TpcteTipoCarroceria, EmOrdem, {"00", "01", "02", "03", "04", "05"})
+ORVI_DEFINE_CONVERSORES_TABELA(TpcnUnidTransp, EmOrdem, {"1", "2", "3", "4", "5", "6", "7"})
+ORVI_DEFINE_CONVERSORES_TABELA(TpcnUnidCarga, EmOrdem, {"1", "2", "3", "4"})
+ORVI_DEFINE_CONVERSORES_TABELA(TpcteProp, EmOrdem, {"0", "1", "2"})
+ORVI_DEFINE_CONVERSORES_TABELA(TUnidMed, EmOrdem, {"00", "01", "02", "03", "04", "05"})
 
 QString TUnidMedToDescricao(TUnidMed Valor)
 {
@@ -261,5 +266,5 @@ QString TUnidMedToDescricao(TUnidMed Valor)
     return Rotulo.isEmpty() ? QStringLiteral("NÃO DEFINIDO") : Rotulo;
 }
 
-ORVI_DEFINE_CONVERSORES_TABELA(TTipoNavegacao, EmOrdem, "0", "1")
-ORVI_DEFINE_CONVERSORES_TABELA(TIndicador, EmOrdem, "1", "0")
+ORVI_DEFINE_CONVERSORES_TABELA(TTipoNavegacao, EmOrdem, {"0", "1"})
+ORVI_DEFINE_CONVERSORES_TABELA(TIndicador, EmOrdem, {"1", "0"})

@@ -3,7 +3,7 @@
 
 // Modelo e versões
 
-ORVI_DEFINE_CONVERSORES_TABELA(TpcnModeloDF, EmOrdem, "55", "65")
+ORVI_DEFINE_CONVERSORES_TABELA(TpcnModeloDF, EmOrdem, {"55", "65"})
 
 QString TpcnModeloDFToPrefixo(TpcnModeloDF Valor)
 {
@@ -131,12 +131,13 @@ QString TSchemaNFeToCodigoEvento(TSchemaNFe Valor)
     return TabelaEventoSchemaNFe().ParaTexto(Valor);
 }
 
-ORVI_DEFINE_CONVERSORES_TABELA(TLayOut, EmOrdem, "NfeRecepcao", "NfeRetRecepcao", "NfeCancelamento",
-                               "NfeInutilizacao", "NfeConsultaProtocolo", "NfeStatusServico",
-                               "NfeConsultaCadastro", "RecepcaoEvento", "RecepcaoEvento",
-                               "RecepcaoEvento", "NfeConsultaDest", "NfeDownloadNF",
-                               "NfeAutorizacao", "NfeRetAutorizacao", "AdministrarCSCNFCe",
-                               "NFeDistribuicaoDFe", "EventoEPEC")
+ORVI_DEFINE_CONVERSORES_TABELA(TLayOut, EmOrdem,
+                               {"NfeRecepcao", "NfeRetRecepcao", "NfeCancelamento",
+                                "NfeInutilizacao", "NfeConsultaProtocolo", "NfeStatusServico",
+                                "NfeConsultaCadastro", "RecepcaoEvento", "RecepcaoEvento",
+                                "RecepcaoEvento", "NfeConsultaDest", "NfeDownloadNF",
+                                "NfeAutorizacao", "NfeRetAutorizacao", "AdministrarCSCNFCe",
+                                "NFeDistribuicaoDFe", "EventoEPEC"})
 
 TSchemaNFe TLayOutToTSchemaNFe(TLayOut Valor)
 {
@@ -196,10 +197,10 @@ TpcnTpEvento StrToTpcnTpEventoNFe(bool& Ok, const QString& Texto)
     return TabelaEventoNFe().DeTexto(Ok, Texto);
 }
 
-ORVI_DEFINE_CONVERSORES_TABELA(TpcnTipoAutor, EmOrdem, "1", "2", "3", "5", "6", "9")
-ORVI_DEFINE_CONVERSORES_TABELA(TAutorizacao, EmOrdem, "0", "1", "")
-ORVI_DEFINE_CONVERSORES_TABELA(TtpMotivo, EmOrdem, "1", "2", "3", "4")
+ORVI_DEFINE_CONVERSORES_TABELA(TpcnTipoAutor, EmOrdem, {"1", "2", "3", "5", "6", "9"})
+ORVI_DEFINE_CONVERSORES_TABELA(TAutorizacao, EmOrdem, {"0", "1", ""})
+ORVI_DEFINE_CONVERSORES_TABELA(TtpMotivo, EmOrdem, {"1", "2", "3", "4"})
 
 // Administração do CSC da NFC-e
 
-ORVI_DEFINE_CONVERSORES_TABELA(TpcnIndOperacao, EmOrdem, "1", "2", "3")
+ORVI_DEFINE_CONVERSORES_TABELA(TpcnIndOperacao, EmOrdem, {"1", "2", "3"})

@@ -51,6 +51,13 @@ public:
         return T;
     }
 
+    /// Listas paralelas: Codigos[i] casa com Valores[i] (ordinais; OrdinalNenhum incluído).
+    static TTabelaCodigos Paralelas(std::initializer_list<const char*> Codigos,
+                                    std::initializer_list<int> Valores)
+    {
+        return Paralelas<std::initializer_list<int>>(Codigos, Valores);
+    }
+
     /// Listas paralelas: Codigos[i] casa com Valores[i] (Valores: qualquer sequência de E).
     template <typename Lista>
     static TTabelaCodigos Paralelas(std::initializer_list<const char*> Codigos,
@@ -150,7 +157,7 @@ private:
     }
 
 #define ORVI_DEFINE_CONVERSORES_TABELA(Tipo, Criacao, ...)                                         \
-    ORVI_TABELA(TTabelaCodigos, Tipo, Tabela##Tipo, TTabelaCodigos<Tipo>::Criacao({__VA_ARGS__}))  \
+    ORVI_TABELA(TTabelaCodigos, Tipo, Tabela##Tipo, TTabelaCodigos<Tipo>::Criacao(__VA_ARGS__))    \
     QString Tipo##ToStr(Tipo Valor)                                                                \
     {                                                                                              \
         return Tabela##Tipo().ParaTexto(Valor);                                                    \
