@@ -1,0 +1,26 @@
+// Criação de um banco novo (arquivo embutido) a partir dos scripts do esquema.
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+/// Cria o arquivo de banco no próprio processo (página de 16384 bytes, conjunto de caracteres
+/// UTF8 com a colação UNICODE_CI_AI por padrão) e roda nele uma lista de scripts.
+class TCriacaoBanco
+{
+public:
+    /// Script: nome (para as mensagens) e texto.
+    using TScript = QPair<QString, QString>;
+
+    /// Cria o arquivo vazio; a pasta é criada quando falta. Lança EBancoDados quando o arquivo
+    /// já existe ou não pode ser criado.
+    static void CriarArquivo(const QString& Arquivo);
+    /// Cria o arquivo e roda os scripts na ordem. Em qualquer falha remove o arquivo feito pela
+    /// metade e lança EBancoDados com o script e o comando que falharam.
+    static void Criar(const QString& Arquivo, const QList<TScript>& Scripts);
+    /// Cria só quando o arquivo não existe; devolve true quando criou.
+    static bool CriarSeNaoExistir(const QString& Arquivo, const QList<TScript>& Scripts);
+    /// Os arquivos *.sql de uma pasta (ou de um recurso Qt, como ":/schema") por ordem de nome.
+    static QList<TScript> ScriptsDaPasta(const QString& Pasta = QStringLiteral(":/schema"));
+};

@@ -1,0 +1,65 @@
+#include "tests/support/TBancoTeste.h"
+
+#include "platform/db/TCriacaoBanco.h"
+#include "platform/db/TExecutorScript.h"
+
+#include <QFile>
+#include <QMutex>
+#include <QTemporaryDir>
+
+#include <stdexcept>
+
+namespace {
+
+/// Modelo feito uma vez por processo; vazio ou com o esquema base.
+QString Modelo(bool ComEsquema)
+{
+    static QMutex Trava;
+    static QTemporaryDir Pasta;
+    static QString Arquivos[2];
+    QMutexLocker L(&Trava);
+    QString& Arquivo = Arquivos[ComEsquema ? 1 : 0];
+    if (Arquivo.isEmpty()) {
+        const QString Caminho = Pasta.filePath(ComEsquema ? QStringLiteral("esquema.fdb")
+                                                          : QStringLiteral("vazio.fdb"));
+        if (ComEsquema)
+            TCriacaoBanco::Criar(Caminho,
+                                 TCriacaoBanco::ScriptsDaPasta(QStringLiteral(":/schema")));
+        else
+            TCriacaoBanco::CriarArquivo(Caminho);
+        Arquivo = Caminho;
+    }
+    return Arquivo;
+}
+
+} // namespace
+
+TBancoTeste::TBancoTeste(bool ComEsquema)
+{
+    FArquivo = FPasta.Arquivo(QStringLiteral("Orvi/DB/Orvi.fdb"));
+    QDir().mkpath(FPasta.Arquivo(QStringLiteral("Orvi/DB")));
+    if (!QFile::copy(Modelo(ComEsquema), FArquivo))
+        throw std::runtime_error("Não foi possível copiar o banco modelo para o teste.");
+    QFile::setPermissions(FArquivo, QFile::ReadOwner | QFile::WriteOwner);
+    FConexao = NovaConexao();
+}
+
+TBancoTeste::~TBancoTeste()
+{
+    FConexao.reset();
+}
+
+std::unique_ptr<TConexao> TBancoTeste::NovaConexao() const
+{
+    auto C = std::make_unique<TConexao>();
+    C->Params().Definir(QStringLiteral("DriverID"), QStringLiteral("FB"));
+    C->Params().Definir(QStringLiteral("Database"), FArquivo);
+    C->Params().Definir(QStringLiteral("User_Name"), QStringLiteral("SYSDBA"));
+    C->Conectar();
+    return C;
+}
+
+void TBancoTeste::Executar(const QString& Script)
+{
+    TExecutorScript(*FConexao).Executar(Script);
+}
