@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QColor>
+#include <QPalette>
+#include <QWidget>
 
 /// Converte um valor TColor (0x00BBGGRR: o vermelho no byte baixo) para QColor.
 constexpr QColor CorDeTColor(int Valor)
@@ -22,3 +24,22 @@ inline constexpr int COR_BOTAO_REALCE = 0x800000;
 inline constexpr int COR_BOTAO_NORMAL = 0xFFFFFF;
 /// Cinza da área de trabalho da aplicação (painel do botão de cancelar).
 inline constexpr int COR_AREA_TRABALHO = 0xABABAB;
+
+/// Pinta o fundo do controle com a cor dada (paleta, não folha de estilo).
+inline void PintarFundo(QWidget& Controle, const QColor& Cor)
+{
+    QPalette Paleta = Controle.palette();
+    Paleta.setColor(QPalette::Window, Cor);
+    Controle.setPalette(Paleta);
+    Controle.setAutoFillBackground(true);
+}
+
+/// Cor da fonte do controle (paleta: texto de janela, de botão e de campo).
+inline void PintarFonte(QWidget& Controle, const QColor& Cor)
+{
+    QPalette Paleta = Controle.palette();
+    Paleta.setColor(QPalette::WindowText, Cor);
+    Paleta.setColor(QPalette::ButtonText, Cor);
+    Paleta.setColor(QPalette::Text, Cor);
+    Controle.setPalette(Paleta);
+}

@@ -38,11 +38,15 @@ bool TFiltroTeclas::eventFilter(QObject* Objeto, QEvent* Evento)
         FUltimoEvento = nullptr;
         return false;
     }
-    if (Evento->type() != QEvent::KeyPress || !Objeto->isWidgetType() || FTratadores.isEmpty() ||
-        Evento == FUltimoEvento) {
+    if (Evento->type() != QEvent::KeyPress || !Objeto->isWidgetType() || FTratadores.isEmpty()) {
+        return false;
+    }
+    if (Evento == FUltimoEvento && FUltimoReceptor && Objeto == FUltimoReceptor->parent()) {
+        FUltimoReceptor = Objeto; // a mesma tecla subindo para o pai: já foi vista
         return false;
     }
     FUltimoEvento = Evento;
+    FUltimoReceptor = Objeto;
     auto* Tecla = static_cast<QKeyEvent*>(Evento);
     for (auto* W = static_cast<QWidget*>(Objeto); W; W = W->parentWidget()) {
         auto Item = FTratadores.constFind(W);
@@ -53,6 +57,7 @@ bool TFiltroTeclas::eventFilter(QObject* Objeto, QEvent* Evento)
             QPointer<QWidget> Guarda(W);
             const bool Consumida = Tratador(*Tecla);
             FUltimoEvento = Evento;
+            FUltimoReceptor = Receptor;
             // Receptor destruído pelo tratador: a tecla não pode seguir adiante.
             if (Consumida || !Receptor || !Guarda) {
                 return true;

@@ -3,6 +3,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 
@@ -31,7 +32,8 @@ private:
     static TFiltroTeclas& Instancia();
 
     QHash<QObject*, TTratador> FTratadores;
-    // A mesma tecla chega de novo ao filtro quando sobe do controle para os pais:
-    // guarda-se o evento já pré-visualizado até a próxima tecla solta.
+    // A mesma tecla chega de novo ao filtro quando sobe do controle para o pai: guarda-se o
+    // evento já pré-visualizado e o último controle que o recebeu, até a próxima tecla solta.
     const QEvent* FUltimoEvento = nullptr;
+    QPointer<QObject> FUltimoReceptor;
 };

@@ -20,10 +20,10 @@ TRespostasDialogo*& Atual()
 
 void EnviarTecla(QDialog& Dialogo, int Tecla)
 {
-    QWidget* Alvo = Dialogo.focusWidget() ? Dialogo.focusWidget() : &Dialogo;
+    QPointer<QWidget> Alvo = Dialogo.focusWidget() ? Dialogo.focusWidget() : &Dialogo;
     QKeyEvent Pressionada(QEvent::KeyPress, Tecla, Qt::NoModifier);
     QCoreApplication::sendEvent(Alvo, &Pressionada);
-    if (Dialogo.isVisible()) {
+    if (Alvo) {
         QKeyEvent Solta(QEvent::KeyRelease, Tecla, Qt::NoModifier);
         QCoreApplication::sendEvent(Alvo, &Solta);
     }

@@ -76,6 +76,16 @@ TEST_F(InterfaceComum, FormularioVeAsTeclasAntesDoControleUmaVezSo)
     EXPECT_EQ(F.Vistas, (QList<int>{Qt::Key_A, Qt::Key_B, Qt::Key_F5, Qt::Key_F2}));
 }
 
+TEST_F(InterfaceComum, TeclasSeguidasSemSoltarSaoTodasVistas)
+{
+    TFormularioTeclas F;
+    for (int I = 0; I < 3; ++I) {
+        QKeyEvent Tecla(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier); // mesmo endereço
+        QCoreApplication::sendEvent(F.Edit, &Tecla);
+    }
+    EXPECT_EQ(F.Vistas.size(), 3);
+}
+
 TEST_F(InterfaceComum, FormularioEncaixadoVemAntesDoExterno)
 {
     TFormularioTeclas Externo;
