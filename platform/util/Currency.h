@@ -15,7 +15,7 @@ public:
 
     constexpr Currency() = default;
     /// Valor inteiro em reais (ou unidades).
-    constexpr Currency(int Inteiro) : FRaw(qint64(Inteiro) * Escala) {}
+    explicit constexpr Currency(int Inteiro) : FRaw(qint64(Inteiro) * Escala) {}
 
     static constexpr Currency FromRaw(qint64 Raw)
     {

@@ -1,0 +1,53 @@
+#include "core/TCoreTables.h"
+
+#include "core/ObjetosGlobais.h"
+#include "platform/db/EBancoDados.h"
+#include "platform/db/TConexao.h"
+#include "platform/db/TConsulta.h"
+#include "platform/db/TTransacao.h"
+
+#include <stdexcept>
+
+void TCoreTables::Abrir(std::initializer_list<TConsulta*> aTabelas)
+{
+    for (TConsulta* Q : aTabelas)
+        if (Q)
+            Q->Reabrir();
+}
+
+void TCoreTables::Fechar(std::initializer_list<TConsulta*> aTabelas)
+{
+    for (TConsulta* Q : aTabelas)
+        if (Q)
+            Q->Fechar();
+}
+
+void TCoreTables::Gravar(std::initializer_list<TConsulta*> aTabelas)
+{
+    for (TConsulta* Q : aTabelas)
+        if (Q &&
+            (Q->Estado() == TEstadoConsulta::Inserindo || Q->Estado() == TEstadoConsulta::Editando))
+            Q->Gravar();
+}
+
+void TCoreTables::Cancelar(std::initializer_list<TConsulta*> aTabelas)
+{
+    for (TConsulta* Q : aTabelas)
+        if (Q)
+            Q->Cancelar();
+}
+
+bool TCoreTables::ExecSQL(const QString& mSQL)
+{
+    if (!FConexao)
+        throw std::runtime_error("Conexão com banco de dados não está ativa");
+    try {
+        TTransacao Transacao(*FConexao);
+        TConsulta Comando(Transacao, mSQL);
+        Comando.Executar();
+        Transacao.Commit();
+        return true;
+    } catch (const EBancoDados&) {
+        return false; // a transação desfaz no destrutor
+    }
+}

@@ -1,0 +1,77 @@
+// Atualização do esquema do banco: scripts numerados embutidos, cada um aplicado uma vez.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <functional>
+#include <stdexcept>
+
+class TConexao;
+class TTransacao;
+
+enum class TTipoExecucao
+{
+    teLinhaALinha, ///< comando a comando, com blocos de gatilho, exceção e execute block
+    teFDScript     ///< comando a comando, com blocos de procedure
+};
+
+struct TAtualizacaoInfo
+{
+    int Versao = 0;
+    QStringList Memo;
+    QString Descricao;
+    TTipoExecucao TipoExecucao = TTipoExecucao::teLinhaALinha;
+    std::function<void()> AcaoEspecial;
+
+    static TAtualizacaoInfo Create(int AVersao, const QStringList& AMemo, const QString& ADescricao,
+                                   TTipoExecucao ATipo, std::function<void()> AAcao = {});
+};
+
+/// Falha de uma atualização; a mensagem já vem no texto que a partida mostra.
+class EAtualizacaoBanco : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// Leva o esquema ao nível do programa ao ser criado (nunca é mostrado). O nível fica em
+/// CONFIG_VERSAO; cada versão roda numa transação junto com o registro do seu nível, de modo
+/// que uma queda nunca deixa um script aplicado sem o nível gravado.
+class TFrmAtualizaBanco
+{
+public:
+    /// Avisos ao operador (InformacaoSistema da camada de telas): mensagem, título.
+    using TInformar = std::function<void(const QString&, const QString&)>;
+
+    /// Roda a atualização; falha lança EAtualizacaoBanco depois dos avisos.
+    TFrmAtualizaBanco(TConexao& Conexao, TInformar Informar = {});
+
+    /// Versões aplicadas nesta execução, em ordem.
+    QVector<int> Aplicadas() const { return FAplicadas; }
+    /// O nível a que o programa leva o banco.
+    static int VersaoPrograma();
+
+    /// Divisão de um script em comandos pelas regras de cada tipo (exposta para os testes).
+    struct TComando
+    {
+        QString Texto;
+        bool Bloco = false;
+    };
+    static QVector<TComando> DividirScript(const QStringList& Linhas, TTipoExecucao Tipo);
+
+private:
+    void AtualizarBanco();
+    void ChecarConexao();
+    void RegistrarAtualizacoes();
+    int VersaoAtualBanco();
+    void ExecutarAtualizacao(const TAtualizacaoInfo& Info);
+    void ExecutarScript(TTransacao& Transacao, const TAtualizacaoInfo& Info);
+
+    TConexao& FConexao;
+    TInformar FInformar;
+    QVector<TAtualizacaoInfo> FAtualizacoes;
+    int FCodigoVersao = 0;
+    QVector<int> FAplicadas;
+};
