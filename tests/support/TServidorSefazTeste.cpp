@@ -46,7 +46,8 @@ bool TRequisicaoRecebida::TemCabecalho(const QByteArray& Nome) const
     return false;
 }
 
-TServidorSefazTeste::TServidorSefazTeste() : FEstado(std::make_unique<TEstado>())
+TServidorSefazTeste::TServidorSefazTeste(bool ExigirCertificadoCliente)
+    : FEstado(std::make_unique<TEstado>())
 {
     std::signal(SIGPIPE, SIG_IGN);
     const TCertificadosTeste& Certificados = TCertificadosTeste::Instancia();
@@ -66,7 +67,10 @@ TServidorSefazTeste::TServidorSefazTeste() : FEstado(std::make_unique<TEstado>()
         throw std::runtime_error("Servidor de teste: certificado do servidor inválido");
     X509_STORE_add_cert(SSL_CTX_get_cert_store(Contexto), CA);
     SSL_CTX_add_client_CA(Contexto, CA);
-    SSL_CTX_set_verify(Contexto, SSL_VERIFY_PEER | SSL_VERIFY_FAIL_IF_NO_PEER_CERT, nullptr);
+    SSL_CTX_set_verify(Contexto,
+                       ExigirCertificadoCliente ? SSL_VERIFY_PEER | SSL_VERIFY_FAIL_IF_NO_PEER_CERT
+                                                : SSL_VERIFY_NONE,
+                       nullptr);
     X509_free(Certificado);
     X509_free(CA);
     EVP_PKEY_free(Chave);

@@ -41,7 +41,8 @@ struct TRespostaRoteiro
 class TServidorSefazTeste
 {
 public:
-    TServidorSefazTeste();
+    /// Sem ExigirCertificadoCliente, aceita clientes sem certificado (download de arquivos).
+    explicit TServidorSefazTeste(bool ExigirCertificadoCliente = true);
     ~TServidorSefazTeste();
     TServidorSefazTeste(const TServidorSefazTeste&) = delete;
     TServidorSefazTeste& operator=(const TServidorSefazTeste&) = delete;

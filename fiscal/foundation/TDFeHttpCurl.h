@@ -1,0 +1,27 @@
+// Transporte HTTPS do motor fiscal sobre o TTransporteHttps (libcurl).
+#pragma once
+
+#include "fiscal/foundation/TDFeSSLHttpClass.h"
+
+#include <memory>
+
+class TTransporteHttps;
+
+/// O transporte criado para qualquer biblioteca HTTP escolhida: apresenta o certificado do
+/// provedor (ou o PKCS#12 com a senha), usa o proxy, a versão de TLS, o tempo de espera e o
+/// arquivo de autoridades do TDFeSSL dono.
+class TDFeHttpCurl : public TDFeSSLHttpClass
+{
+public:
+    explicit TDFeHttpCurl(TDFeSSL& ADFeSSL);
+    ~TDFeHttpCurl() override;
+
+    QString NomeClasse() const override { return QStringLiteral("TDFeHttpCurl"); }
+    std::unique_ptr<TDFeSSLHttpClass> NovaInstancia() const override;
+    QString GetLastErrorDesc() const override;
+    void Execute() override;
+    void Abortar() override;
+
+private:
+    std::unique_ptr<TTransporteHttps> FTransporte;
+};

@@ -1,0 +1,653 @@
+#include "fiscal/foundation/TDFeSSLXmlSignLibXml2.h"
+
+#include "fiscal/foundation/EDIDuDFeException.h"
+#include "fiscal/foundation/TDFeSSLCryptClass.h"
+#include "fiscal/foundation/TDadosCertificado.h"
+#include "platform/util/Hash.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <libxml/c14n.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlIO.h>
+#include <libxml/xmlerror.h>
+#include <libxml/xmlsave.h>
+#include <libxml/xmlschemas.h>
+
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+const char* const NamespaceDSig = "http://www.w3.org/2000/09/xmldsig#";
+const QByteArray DeclaracaoUTF8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+// Leitura de documentos: sem rede, sem DTD externa, sem expandir entidades declaradas.
+constexpr int OpcoesLeitura = XML_PARSE_NONET;
+
+const xmlChar* X(const char* Texto)
+{
+    return reinterpret_cast<const xmlChar*>(Texto);
+}
+
+QByteArray Texto(const xmlChar* Valor)
+{
+    return Valor ? QByteArray(reinterpret_cast<const char*>(Valor)) : QByteArray();
+}
+
+/// "Texto --> código - mensagem" do último erro da libxml2 (sem texto: "código - mensagem").
+QString DetalheErro(const QString& Mensagem, const xmlError* Erro)
+{
+    if (!Erro || Erro->code == 0)
+        return Mensagem;
+    QString Detalhe = Mensagem.isEmpty() ? QString() : Mensagem + QStringLiteral(" --> ");
+    Detalhe += QString::number(Erro->code);
+    const QString Texto = QString::fromUtf8(Erro->message).trimmed();
+    if (!Texto.isEmpty())
+        Detalhe += QStringLiteral(" - ") + Texto;
+    return Detalhe;
+}
+
+QString DetalheUltimoErro(const QString& Mensagem)
+{
+    return DetalheErro(Mensagem, xmlGetLastError());
+}
+
+struct TLiberarDoc
+{
+    void operator()(xmlDoc* Doc) const { xmlFreeDoc(Doc); }
+};
+using TDocumento = std::unique_ptr<xmlDoc, TLiberarDoc>;
+
+// Recursos Qt como arquivos da libxml2: ":/pasta/a.xsd" vira "qrc:/pasta/a.xsd", para que os
+// xs:include relativos se resolvam dentro do recurso. O nome é achado sem distinção de caixa.
+
+bool EhRecurso(const char* URI)
+{
+    return URI && qstrncmp(URI, "qrc:/", 5) == 0;
+}
+
+int CasaRecurso(const char* URI)
+{
+    return EhRecurso(URI) ? 1 : 0;
+}
+
+void* AbrirRecurso(const char* URI)
+{
+    const QString Caminho = LocalizarArquivoSemCaixa(QString::fromUtf8(URI + 3));
+    auto Arquivo = std::make_unique<QFile>(Caminho);
+    if (Caminho.isEmpty() || !Arquivo->open(QIODevice::ReadOnly))
+        return nullptr;
+    return Arquivo.release();
+}
+
+int LerRecurso(void* Contexto, char* Buffer, int Tamanho)
+{
+    return int(static_cast<QFile*>(Contexto)->read(Buffer, Tamanho));
+}
+
+int FecharRecurso(void* Contexto)
+{
+    delete static_cast<QFile*>(Contexto);
+    return 0;
+}
+
+void IniciarLibXml2()
+{
+    static std::once_flag Iniciada;
+    std::call_once(Iniciada, [] {
+        xmlInitParser();
+        xmlRegisterInputCallbacks(CasaRecurso, AbrirRecurso, LerRecurso, FecharRecurso);
+    });
+}
+
+QByteArray CaminhoLibXml(const QString& Arquivo)
+{
+    return Arquivo.startsWith(QLatin1String(":/")) ? "qrc" + Arquivo.toUtf8() : Arquivo.toUtf8();
+}
+
+/// Último erro visto por um contexto de schema (as mensagens vão para cá, não para stderr).
+struct TColetorErros
+{
+    int Codigo = 0;
+    QString Mensagem;
+    static void Receber(void* Dados, xmlError* Erro)
+    {
+        auto* Eu = static_cast<TColetorErros*>(Dados);
+        Eu->Codigo = Erro->code;
+        Eu->Mensagem = QString::fromUtf8(Erro->message).trimmed();
+    }
+    QString Detalhe(const QString& Texto) const
+    {
+        if (Codigo == 0)
+            return Texto;
+        QString D = Texto.isEmpty() ? QString() : Texto + QStringLiteral(" --> ");
+        D += QString::number(Codigo);
+        if (!Mensagem.isEmpty())
+            D += QStringLiteral(" - ") + Mensagem;
+        return D;
+    }
+};
+
+/// Schemas já lidos neste processo, pelo caminho do arquivo.
+struct TCacheSchemas
+{
+    std::mutex Trava;
+    std::map<QString, xmlSchemaPtr> Schemas;
+};
+
+TCacheSchemas& CacheSchemas()
+{
+    static TCacheSchemas Cache;
+    return Cache;
+}
+
+/// O schema do arquivo (lido na primeira vez); nulo com Erro preenchido quando falha.
+xmlSchemaPtr ObterSchema(const QString& Arquivo, QString& Erro)
+{
+    TCacheSchemas& Cache = CacheSchemas();
+    std::lock_guard Guarda(Cache.Trava);
+    const auto Achado = Cache.Schemas.find(Arquivo);
+    if (Achado != Cache.Schemas.end())
+        return Achado->second;
+    TColetorErros Coletor;
+    xmlSchemaParserCtxtPtr Leitor = xmlSchemaNewParserCtxt(CaminhoLibXml(Arquivo).constData());
+    if (!Leitor) {
+        Erro = DetalheUltimoErro(
+            QStringLiteral("Error: não foi possivel criar um contexto de validação para o Schema"));
+        return nullptr;
+    }
+    xmlSchemaSetParserStructuredErrors(Leitor, TColetorErros::Receber, &Coletor);
+    xmlSchemaPtr Schema = xmlSchemaParse(Leitor);
+    xmlSchemaFreeParserCtxt(Leitor);
+    if (!Schema) {
+        Erro = Coletor.Detalhe(QStringLiteral("Erro: Schema inválido"));
+        return nullptr;
+    }
+    Cache.Schemas.emplace(Arquivo, Schema);
+    return Schema;
+}
+
+/// Elemento pelo nome local (e namespace, quando dado): o próprio nó ou o primeiro
+/// descendente em ordem de documento. Um nome com prefixo vale pela parte após ":".
+xmlNode* AcharElemento(xmlNode* No, const QString& Nome, const char* Namespace = nullptr)
+{
+    if (!No)
+        return nullptr;
+    const QByteArray Local = Nome.mid(Nome.indexOf(QLatin1Char(':')) + 1).toUtf8();
+    for (xmlNode* Atual = No; Atual;) {
+        if (Atual->type == XML_ELEMENT_NODE && Local == Texto(Atual->name) &&
+            (!Namespace || (Atual->ns && qstrcmp(reinterpret_cast<const char*>(Atual->ns->href),
+                                                 Namespace) == 0)))
+            return Atual;
+        // Próximo em ordem de documento, sem sair da subárvore de No.
+        if (Atual->children && Atual->type == XML_ELEMENT_NODE) {
+            Atual = Atual->children;
+            continue;
+        }
+        while (Atual && Atual != No && !Atual->next)
+            Atual = Atual->parent;
+        if (!Atual || Atual == No)
+            break;
+        Atual = Atual->next;
+    }
+    return nullptr;
+}
+
+bool EhAssinatura(const xmlNode* No, const QByteArray& Nome, const QByteArray& Namespace)
+{
+    return No && No->type == XML_ELEMENT_NODE && Texto(No->name) == Nome && No->ns &&
+           Texto(No->ns->href) == Namespace;
+}
+
+/// A assinatura do elemento assinado: entre os filhos do pai, do último até ele; depois os
+/// irmãos seguintes; depois o último filho da raiz.
+xmlNode* LocalizarAssinatura(xmlDoc* Doc, const QString& infElement, const QByteArray& Nome,
+                             const QByteArray& Namespace)
+{
+    xmlNode* Raiz = xmlDocGetRootElement(Doc);
+    xmlNode* Elemento = infElement.isEmpty() ? nullptr : AcharElemento(Raiz, infElement);
+    if (Elemento && Elemento->parent && Elemento->parent->type == XML_ELEMENT_NODE) {
+        for (xmlNode* No = Elemento->parent->last; No && No != Elemento; No = No->prev)
+            if (EhAssinatura(No, Nome, Namespace))
+                return No;
+        for (xmlNode* No = Elemento->next; No; No = No->next)
+            if (EhAssinatura(No, Nome, Namespace))
+                return No;
+    }
+    if (Raiz && EhAssinatura(Raiz->last, Nome, Namespace))
+        return Raiz->last;
+    for (xmlNode* No = Raiz ? Raiz->next : nullptr; No; No = No->next)
+        if (EhAssinatura(No, Nome, Namespace))
+            return No;
+    return nullptr;
+}
+
+/// Forma canônica (C14N 1.0, sem comentários) de um elemento: a cópia dele como raiz de um
+/// documento novo, com o seu namespace e os declarados na raiz original; o documento todo
+/// quando não há elemento ou ele é a raiz.
+QByteArray Canonizar(xmlDoc* Doc, xmlNode* Elemento)
+{
+    xmlNode* Raiz = xmlDocGetRootElement(Doc);
+    if (!Raiz)
+        throw EDIDuDFeException(QStringLiteral("Erro: Falha ao localizar o nó Raiz"));
+    xmlDoc* Alvo = Doc;
+    TDocumento Copia;
+    if (Elemento && Elemento != Raiz) {
+        Copia.reset(xmlNewDoc(X("1.0")));
+        xmlNode* No = xmlDocCopyNode(Elemento, Copia.get(), 1);
+        if (!No)
+            throw EDIDuDFeException(QStringLiteral("Erro ao selecionar os elementos do XML."));
+        xmlDocSetRootElement(Copia.get(), No);
+        if (Elemento->ns && !xmlSearchNs(Copia.get(), No, Elemento->ns->prefix))
+            xmlNewNs(No, Elemento->ns->href, Elemento->ns->prefix);
+        auto Declarar = [No](const xmlNs* Ns) {
+            for (const xmlNs* Existente = No->nsDef; Existente; Existente = Existente->next)
+                if (Texto(Existente->prefix) == Texto(Ns->prefix))
+                    return;
+            xmlNewNs(No, Ns->href, Ns->prefix);
+        };
+        if (Raiz->ns)
+            Declarar(Raiz->ns);
+        for (const xmlNs* Ns = Raiz->nsDef; Ns; Ns = Ns->next)
+            Declarar(Ns);
+        Alvo = Copia.get();
+    }
+    xmlChar* Saida = nullptr;
+    const int Tamanho = xmlC14NDocDumpMemory(Alvo, nullptr, XML_C14N_1_0, nullptr, 0, &Saida);
+    if (Tamanho <= 0 || !Saida) {
+        xmlFree(Saida);
+        throw EDIDuDFeException(QStringLiteral("Erro ao aplicar transformação C14N"));
+    }
+    QByteArray Resultado(reinterpret_cast<const char*>(Saida), Tamanho);
+    xmlFree(Saida);
+    return Resultado;
+}
+
+QByteArray Serializar(xmlDoc* Doc, xmlNode* No, bool SemDeclaracao)
+{
+    xmlBuffer* Buffer = xmlBufferCreate();
+    int Opcoes = XML_SAVE_NO_EMPTY;
+    if (SemDeclaracao)
+        Opcoes |= XML_SAVE_NO_DECL;
+    xmlSaveCtxt* Contexto = xmlSaveToBuffer(Buffer, "UTF-8", Opcoes);
+    if (No)
+        xmlSaveTree(Contexto, No);
+    else
+        xmlSaveDoc(Contexto, Doc);
+    xmlSaveClose(Contexto);
+    QByteArray Resultado(reinterpret_cast<const char*>(xmlBufferContent(Buffer)),
+                         xmlBufferLength(Buffer));
+    xmlBufferFree(Buffer);
+    return Resultado;
+}
+
+/// Tira as quebras de linha dos textos e os brancos entre elementos, antes de qualquer resumo:
+/// o documento assinado sai exatamente como foi canonizado.
+void NormalizarBrancos(xmlNode* No)
+{
+    for (xmlNode* Filho = No ? No->children : nullptr; Filho;) {
+        xmlNode* Proximo = Filho->next;
+        if (Filho->type == XML_ELEMENT_NODE) {
+            NormalizarBrancos(Filho);
+        } else if (Filho->type == XML_TEXT_NODE) {
+            QByteArray Conteudo = Texto(Filho->content);
+            Conteudo.replace('\r', QByteArray()).replace('\n', QByteArray());
+            bool TemIrmaoElemento = false;
+            for (xmlNode* Irmao = No->children; Irmao; Irmao = Irmao->next)
+                TemIrmaoElemento |= Irmao->type == XML_ELEMENT_NODE;
+            if (TemIrmaoElemento && Conteudo.trimmed().isEmpty()) {
+                xmlUnlinkNode(Filho);
+                xmlFreeNode(Filho);
+            } else if (Conteudo != Texto(Filho->content)) {
+                xmlNodeSetContentLen(Filho, X(Conteudo.constData()), int(Conteudo.size()));
+            }
+        }
+        Filho = Proximo;
+    }
+}
+
+QByteArray RemoverQuebras(QByteArray Texto)
+{
+    return Texto.replace('\r', QByteArray()).replace('\n', QByteArray());
+}
+
+/// Valor (entre aspas duplas) do atributo IdAttr que segue o primeiro "<" + docElement.
+QString IdDoElemento(const QByteArray& Xml, const QString& docElement, const QString& IdAttr)
+{
+    const QByteArray Atributo = (IdAttr.isEmpty() ? QStringLiteral("Id") : IdAttr).toUtf8();
+    qsizetype Inicio = 0;
+    if (!docElement.isEmpty()) {
+        Inicio = Xml.indexOf("<" + docElement.toUtf8());
+        if (Inicio < 0)
+            return {};
+    }
+    qsizetype Posicao = Inicio;
+    while ((Posicao = Xml.indexOf(Atributo, Posicao)) >= 0) {
+        qsizetype Depois = Posicao + Atributo.size();
+        while (Depois < Xml.size() && Xml.at(Depois) == ' ')
+            ++Depois;
+        const bool Separado =
+            Posicao > 0 && (Xml.at(Posicao - 1) == ' ' || Xml.at(Posicao - 1) == '\t');
+        if (Separado && Depois < Xml.size() && Xml.at(Depois) == '=')
+            break;
+        Posicao += Atributo.size();
+    }
+    if (Posicao < 0)
+        return {};
+    const qsizetype Abre = Xml.indexOf('"', Posicao);
+    if (Abre < 0)
+        throw EDIDuDFeException(QStringLiteral("Não encontrei inicio do URI: aspas inicial"));
+    const qsizetype Fecha = Xml.indexOf('"', Abre + 1);
+    if (Fecha < 0)
+        throw EDIDuDFeException(QStringLiteral("Não encontrei inicio do URI: aspas final"));
+    return QString::fromUtf8(Xml.mid(Abre + 1, Fecha - Abre - 1));
+}
+
+/// O modelo da assinatura numa linha, sem brancos entre os elementos.
+QByteArray ModeloAssinatura(const QString& URI, const QString& IdSignature, TSSLDgst Digest,
+                            const QString& IdSignatureValue)
+{
+    QByteArray MetodoAssinatura = "http://www.w3.org/2000/09/xmldsig#rsa-sha1";
+    QByteArray MetodoResumo = "http://www.w3.org/2000/09/xmldsig#sha1";
+    if (Digest == TSSLDgst::dgstSHA256) {
+        MetodoAssinatura = "http://www.w3.org/2001/04/xmldsig-more#rsa-sha256";
+        MetodoResumo = "http://www.w3.org/2001/04/xmlenc#sha256";
+    } else if (Digest == TSSLDgst::dgstSHA512) {
+        MetodoAssinatura = "http://www.w3.org/2001/04/xmldsig-more#rsa-sha512";
+        MetodoResumo = "http://www.w3.org/2001/04/xmlenc#sha512";
+    }
+    const QByteArray C14N = "http://www.w3.org/TR/2001/REC-xml-c14n-20010315";
+    return "<Signature xmlns=\"" + QByteArray(NamespaceDSig) + "\"" + IdSignature.toUtf8() +
+           "><SignedInfo><CanonicalizationMethod Algorithm=\"" + C14N +
+           "\" /><SignatureMethod Algorithm=\"" + MetodoAssinatura + "\" /><Reference URI=\"" +
+           (URI.isEmpty() ? QByteArray() : "#" + URI.toUtf8()) +
+           "\"><Transforms><Transform Algorithm=\"" + QByteArray(NamespaceDSig) +
+           "enveloped-signature\" /><Transform Algorithm=\"" + C14N +
+           "\" /></Transforms><DigestMethod Algorithm=\"" + MetodoResumo +
+           "\" /><DigestValue></DigestValue></Reference></SignedInfo><SignatureValue" +
+           IdSignatureValue.toUtf8() +
+           "></SignatureValue><KeyInfo><X509Data><X509Certificate></X509Certificate></X509Data>"
+           "</KeyInfo></Signature>";
+}
+
+void DefinirConteudo(xmlNode* Assinatura, const char* Nome, const QByteArray& Valor,
+                     const char* Erro)
+{
+    xmlNode* No = AcharElemento(Assinatura, QString::fromLatin1(Nome), NamespaceDSig);
+    if (!No)
+        throw EDIDuDFeException(QString::fromUtf8(Erro));
+    xmlNodeSetContent(No, X(Valor.constData()));
+}
+
+/// O elemento de Id igual a Valor (atributo IdAttr, "Id" por padrão), em ordem de documento.
+xmlNode* AcharPorId(xmlNode* No, const QByteArray& Atributo, const QByteArray& Valor)
+{
+    for (; No; No = No->next) {
+        if (No->type != XML_ELEMENT_NODE)
+            continue;
+        xmlChar* Id = xmlGetProp(No, X(Atributo.constData()));
+        const bool Igual = Id && Texto(Id) == Valor;
+        xmlFree(Id);
+        if (Igual)
+            return No;
+        if (xmlNode* Achado = AcharPorId(No->children, Atributo, Valor))
+            return Achado;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TDFeSSLXmlSignLibXml2::TDFeSSLXmlSignLibXml2(TDFeSSL& ADFeSSL) : TDFeSSLXmlSignClass(ADFeSSL) {}
+
+TDFeSSLXmlSignLibXml2::~TDFeSSLXmlSignLibXml2() = default;
+
+void TDFeSSLXmlSignLibXml2::Inicializar()
+{
+    if (FLibXml2Inicializada)
+        return;
+    IniciarLibXml2();
+    FLibXml2Inicializada = true;
+}
+
+void TDFeSSLXmlSignLibXml2::AjustarNomeAssinatura(QString& Nome, QString& Namespace)
+{
+    Nome = QStringLiteral("Signature");
+    Namespace = QString::fromLatin1(NamespaceDSig);
+}
+
+QByteArray TDFeSSLXmlSignLibXml2::Assinar(const QByteArray& ConteudoXML, const QString& docElement,
+                                          const QString& infElement, const QString& SignatureNode,
+                                          const QString&, const QString& IdSignature,
+                                          const QString& IdAttr, const QString& IdSignatureValue)
+{
+    Inicializar();
+    const QByteArray Inicio = ConteudoXML.left(50).toLower();
+    const qsizetype Encoding = Inicio.indexOf("encoding");
+    const bool EraUTF8 = Encoding >= 0 && Inicio.indexOf("utf-8", Encoding) >= 0;
+    QByteArray Xml = RemoverQuebras(ConteudoXML);
+    if (!EraUTF8) {
+        if (Xml.trimmed().startsWith("<?")) {
+            const qsizetype Fim = Xml.indexOf("?>");
+            if (Fim >= 0)
+                Xml.remove(0, Fim + 2);
+        }
+        Xml.prepend(DeclaracaoUTF8);
+    }
+
+    const QString URI = IdDoElemento(Xml, docElement, IdAttr);
+
+    xmlResetLastError();
+    TDocumento Doc(
+        xmlReadMemory(Xml.constData(), int(Xml.size()), nullptr, nullptr, OpcoesLeitura));
+    if (!Doc)
+        throw EDIDuDFeException(
+            DetalheUltimoErro(QStringLiteral("Erro: Falha ao interpretar o XML \"xmlParseDoc\"")));
+    xmlNode* Raiz = xmlDocGetRootElement(Doc.get());
+    if (!Raiz)
+        throw EDIDuDFeException(QStringLiteral("Erro: Falha ao localizar o nó Raiz"));
+    NormalizarBrancos(Raiz);
+
+    QString NomeAssinatura = SignatureNode;
+    QString NamespaceAssinatura;
+    AjustarNomeAssinatura(NomeAssinatura, NamespaceAssinatura);
+    if (xmlNode* Anterior = LocalizarAssinatura(Doc.get(), infElement, NomeAssinatura.toUtf8(),
+                                                NamespaceAssinatura.toUtf8())) {
+        xmlUnlinkNode(Anterior);
+        xmlFreeNode(Anterior);
+    }
+
+    xmlNode* Assinado = nullptr;
+    if (!URI.isEmpty()) {
+        Assinado = AcharElemento(Raiz, infElement);
+        if (!Assinado)
+            throw EDIDuDFeException(QStringLiteral("Erro: Falha ao localizar o nó de Assinatura"));
+    }
+    const QByteArray Canonico = Canonizar(Doc.get(), Assinado);
+
+    const TSSLDgst Digest = FpDFeSSL.SSLDgst();
+    const QByteArray Modelo =
+        "<a>" + ModeloAssinatura(URI, IdSignature, Digest, IdSignatureValue) + "</a>";
+    TDocumento DocModelo(
+        xmlReadMemory(Modelo.constData(), int(Modelo.size()), nullptr, nullptr, OpcoesLeitura));
+    if (!DocModelo)
+        throw EDIDuDFeException(
+            DetalheUltimoErro(QStringLiteral("Erro: Falha ao interpretar o XML \"xmlParseDoc\"")));
+    xmlNode* Destino = docElement.isEmpty() ? Raiz : AcharElemento(Raiz, docElement);
+    if (!Destino)
+        throw EDIDuDFeException(QStringLiteral("Nenhum elemento encontrado"));
+    xmlNode* Assinatura = nullptr;
+    for (xmlNode* No = xmlDocGetRootElement(DocModelo.get())->children; No; No = No->next) {
+        xmlNode* Copia = xmlDocCopyNode(No, Doc.get(), 1);
+        xmlAddChild(Destino, Copia);
+        if (!Assinatura && Copia->type == XML_ELEMENT_NODE)
+            Assinatura = Copia;
+    }
+
+    DefinirConteudo(Assinatura, "DigestValue",
+                    FpDFeSSL.CalcHash(Canonico, Digest, TSSLHashOutput::outBase64, false),
+                    "Node DigestValue não encontrado");
+    xmlNode* SignedInfo = AcharElemento(Assinatura, QStringLiteral("SignedInfo"), NamespaceDSig);
+    if (!SignedInfo)
+        throw EDIDuDFeException(QStringLiteral("Node SignedInfo não encontrado"));
+    const QByteArray SignedInfoCanonico = Canonizar(Doc.get(), SignedInfo);
+    DefinirConteudo(Assinatura, "SignatureValue",
+                    FpDFeSSL.CalcHash(SignedInfoCanonico, Digest, TSSLHashOutput::outBase64, true),
+                    "Node SignatureValue não encontrado");
+    FpDFeSSL.CarregarCertificadoSeNecessario();
+    DefinirConteudo(Assinatura, "X509Certificate",
+                    FpDFeSSL.DadosCertificado().DERBase64().toLatin1(),
+                    "Node X509Certificate não encontrado");
+
+    return RemoverQuebras(Serializar(Doc.get(), nullptr, !EraUTF8));
+}
+
+bool TDFeSSLXmlSignLibXml2::Validar(const QByteArray& ConteudoXML, const QString& ArqSchema,
+                                    QString& MsgErro)
+{
+    Inicializar();
+    MsgErro.clear();
+    xmlResetLastError();
+    TDocumento Doc(xmlReadMemory(ConteudoXML.constData(), int(ConteudoXML.size()), nullptr, nullptr,
+                                 OpcoesLeitura));
+    if (!Doc || !xmlDocGetRootElement(Doc.get())) {
+        MsgErro =
+            DetalheUltimoErro(QStringLiteral("Erro: Falha ao interpretar o XML \"xmlParseDoc\""));
+        return false;
+    }
+    xmlSchemaPtr Schema = ObterSchema(ArqSchema, MsgErro);
+    if (!Schema)
+        return false;
+    xmlSchemaValidCtxtPtr Validador = xmlSchemaNewValidCtxt(Schema);
+    if (!Validador) {
+        MsgErro = DetalheUltimoErro(
+            QStringLiteral("Erro: Não foi possivel criar um contexto para o Schema"));
+        return false;
+    }
+    TColetorErros Coletor;
+    xmlSchemaSetValidStructuredErrors(Validador, TColetorErros::Receber, &Coletor);
+    const bool Valido = xmlSchemaValidateDoc(Validador, Doc.get()) == 0;
+    xmlSchemaFreeValidCtxt(Validador);
+    if (!Valido)
+        MsgErro = Coletor.Codigo != 0
+                      ? Coletor.Detalhe(QString())
+                      : QStringLiteral("Erro indefinido, ao validar o Documento com o Schema");
+    return Valido;
+}
+
+bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const QByteArray& ConteudoXML, QString& MsgErro,
+                                                const QString& infElement,
+                                                const QString& SignatureNode, const QString&,
+                                                const QString&, const QString& IdAttr)
+{
+    Inicializar();
+    MsgErro.clear();
+    // O certificado do documento substitui o da empresa só durante a conferência.
+    struct TDescarregar
+    {
+        TDFeSSL& SSL;
+        ~TDescarregar() { SSL.DescarregarCertificado(); }
+    } Descarregar{FpDFeSSL};
+
+    xmlResetLastError();
+    TDocumento Doc(xmlReadMemory(ConteudoXML.constData(), int(ConteudoXML.size()), nullptr, nullptr,
+                                 OpcoesLeitura));
+    if (!Doc) {
+        MsgErro =
+            DetalheUltimoErro(QStringLiteral("Erro: Falha ao interpretar o XML \"xmlParseDoc\""));
+        return false;
+    }
+    xmlNode* Raiz = xmlDocGetRootElement(Doc.get());
+    if (!Raiz) {
+        MsgErro = QStringLiteral("Erro: Falha ao localizar o nó Raiz");
+        return false;
+    }
+    QString NomeAssinatura = SignatureNode;
+    QString NamespaceAssinatura;
+    AjustarNomeAssinatura(NomeAssinatura, NamespaceAssinatura);
+    xmlNode* Assinatura = LocalizarAssinatura(Doc.get(), infElement, NomeAssinatura.toUtf8(),
+                                              NamespaceAssinatura.toUtf8());
+    if (!Assinatura) {
+        MsgErro = QStringLiteral("Erro: Falha ao localizar o nó de Assinatura");
+        return false;
+    }
+
+    try {
+        const TSSLDgst Digest = ObterSignatureMethod(Serializar(Doc.get(), Assinatura, true));
+        xmlNode* Referencia = AcharElemento(Assinatura, QStringLiteral("Reference"), NamespaceDSig);
+        xmlChar* AtributoURI = Referencia ? xmlGetProp(Referencia, X("URI")) : nullptr;
+        QByteArray URI = Texto(AtributoURI);
+        xmlFree(AtributoURI);
+        if (URI.startsWith('#'))
+            URI.remove(0, 1);
+        xmlNode* NoResumo = AcharElemento(Assinatura, QStringLiteral("DigestValue"), NamespaceDSig);
+        xmlChar* TextoResumo = NoResumo ? xmlNodeGetContent(NoResumo) : nullptr;
+        const QByteArray DigestValue = DecodificarBase64(Texto(TextoResumo));
+        xmlFree(TextoResumo);
+
+        QByteArray Canonico;
+        if (!URI.isEmpty()) {
+            xmlNode* Assinado =
+                infElement.isEmpty()
+                    ? AcharPorId(Raiz, (IdAttr.isEmpty() ? QStringLiteral("Id") : IdAttr).toUtf8(),
+                                 URI)
+                    : AcharElemento(Raiz, infElement);
+            if (!Assinado) {
+                MsgErro = QStringLiteral("Erro: Falha ao localizar o nó de Assinatura");
+                return false;
+            }
+            Canonico = Canonizar(Doc.get(), Assinado);
+        } else {
+            xmlNode* Pai = Assinatura->parent;
+            xmlNode* Seguinte = Assinatura->next;
+            xmlUnlinkNode(Assinatura);
+            try {
+                Canonico = Canonizar(Doc.get(), nullptr);
+            } catch (...) {
+                Seguinte ? xmlAddPrevSibling(Seguinte, Assinatura) : xmlAddChild(Pai, Assinatura);
+                throw;
+            }
+            Seguinte ? xmlAddPrevSibling(Seguinte, Assinatura) : xmlAddChild(Pai, Assinatura);
+        }
+        if (DigestValue.isEmpty() || !FpDFeSSL.ValidarHash(Canonico, Digest, DigestValue, false)) {
+            MsgErro = QStringLiteral("DigestValue não confere. Conteúdo de \"%1\" foi alterado")
+                          .arg(infElement);
+            return false;
+        }
+
+        xmlNode* NoCertificado =
+            AcharElemento(Assinatura, QStringLiteral("X509Certificate"), NamespaceDSig);
+        xmlChar* TextoCertificado = NoCertificado ? xmlNodeGetContent(NoCertificado) : nullptr;
+        const QByteArray Certificado = Texto(TextoCertificado);
+        xmlFree(TextoCertificado);
+        if (!FpDFeSSL.CarregarCertificadoPublico(Certificado)) {
+            MsgErro = QStringLiteral("Erro: Certificado da assinatura inválido");
+            return false;
+        }
+        xmlNode* SignedInfo =
+            AcharElemento(Assinatura, QStringLiteral("SignedInfo"), NamespaceDSig);
+        xmlNode* NoValor =
+            AcharElemento(Assinatura, QStringLiteral("SignatureValue"), NamespaceDSig);
+        if (!SignedInfo || !NoValor) {
+            MsgErro = QStringLiteral("Erro: Falha ao localizar o nó de Assinatura");
+            return false;
+        }
+        xmlChar* TextoValor = xmlNodeGetContent(NoValor);
+        const QByteArray SignatureValue = DecodificarBase64(Texto(TextoValor));
+        xmlFree(TextoValor);
+        const bool Valida =
+            !SignatureValue.isEmpty() &&
+            FpDFeSSL.ValidarHash(Canonizar(Doc.get(), SignedInfo), Digest, SignatureValue, true);
+        if (!Valida)
+            MsgErro = QStringLiteral("Erro: SignatureValue não confere com o certificado da "
+                                     "assinatura");
+        return Valida;
+    } catch (const std::exception& E) {
+        MsgErro = QString::fromUtf8(E.what());
+        return false;
+    }
+}

@@ -1,0 +1,160 @@
+# Gera a tabela de serviços (INI) do motor fiscal a partir da lista de endereços publicados.
+# Uso: cmake -DENTRADA=sefaz-endpoints.tsv -DSAIDA=DIDuNFeServicos.ini -P GerarServicos.cmake
+#
+# Seções "<modelo>_<local>_<ambiente>" (NFe_SP_P, NFCe_SVRS_H, NFe_SVC-AN_P, NFe_AN_H ...) com
+# chaves "<serviço>_<versão>". Os estados atendidos por SVRS ou SVAN recebem "Usar" e guardam
+# só os endereços que diferem dos da autorizadora (QR Code, consulta, cadastro próprio).
+
+cmake_minimum_required(VERSION 3.25)
+
+if(NOT ENTRADA OR NOT SAIDA)
+    message(FATAL_ERROR "Informe ENTRADA e SAIDA")
+endif()
+
+set(UFS AC AL AM AP BA CE DF ES GO MA MG MS MT PA PB PE PI PR RJ RN RO RR RS SC SE SP TO)
+set(NFE_SVRS AC AL AP CE DF ES PA PB PI RJ RN RO RR SC SE TO)
+set(NFE_SVAN MA)
+set(NFCE_SVRS AC AL AP BA CE DF ES MA PA PB PE PI RJ RN RO RR SC SE TO)
+
+# Serviço da lista -> chaves da tabela.
+set(CHAVES_NFeAutorizacao "NFeAutorizacao_4.00")
+set(CHAVES_NFeRetAutorizacao "NFeRetAutorizacao_4.00")
+set(CHAVES_NFeInutilizacao "NFeInutilizacao_4.00")
+set(CHAVES_NFeConsultaProtocolo "NFeConsultaProtocolo_4.00")
+set(CHAVES_NFeStatusServico "NFeStatusServico_4.00")
+set(CHAVES_NFeRecepcaoEvento "RecepcaoEvento_4.00")
+set(CHAVES_NFeConsultaCadastro "NfeConsultaCadastro_4.00")
+set(CHAVES_NFeDistribuicaoDFe "NFeDistribuicaoDFe_1.00")
+set(CHAVES_CscNFCe "AdministrarCSCNFCe_1.00")
+set(CHAVES_RecepcaoEPEC "EventoEPEC_1.00")
+set(CHAVES_EPECStatusServico "EPECStatusServico_4.00")
+set(CHAVES_NFeConsultaQR "URL-QRCode" "URL-QRCode_2.00")
+set(CHAVES_urlChave "URL-ConsultaNFCe" "URL-ConsultaNFCe_2.00")
+set(ORDEM_CHAVES NFeStatusServico_4.00 NFeAutorizacao_4.00 NFeRetAutorizacao_4.00
+    NFeConsultaProtocolo_4.00 NFeInutilizacao_4.00 RecepcaoEvento_4.00 NfeConsultaCadastro_4.00
+    NFeDistribuicaoDFe_1.00 AdministrarCSCNFCe_1.00 EventoEPEC_1.00 EPECStatusServico_4.00
+    URL-QRCode URL-QRCode_2.00 URL-ConsultaNFCe URL-ConsultaNFCe_2.00)
+
+file(STRINGS "${ENTRADA}" Linhas)
+list(POP_FRONT Linhas)
+foreach(Linha IN LISTS Linhas)
+    string(REPLACE "\t" ";" Campos "${Linha}")
+    list(LENGTH Campos Quantos)
+    if(NOT Quantos EQUAL 6)
+        continue()
+    endif()
+    list(GET Campos 0 Modelo)
+    list(GET Campos 1 Tipo)
+    list(GET Campos 2 Local)
+    list(GET Campos 3 Ambiente)
+    list(GET Campos 4 Servico)
+    list(GET Campos 5 Endereco)
+    # As linhas "svc" por estado repetem as autorizadoras de contingência (SVC-AN, SVC-RS).
+    if(NOT Tipo STREQUAL "normal")
+        continue()
+    endif()
+    if(Modelo STREQUAL "55")
+        set(Modelo "NFe")
+    elseif(Modelo STREQUAL "65")
+        set(Modelo "NFCe")
+    else()
+        continue()
+    endif()
+    if(Local STREQUAL "SVCAN")
+        set(Local "SVC-AN")
+    elseif(Local STREQUAL "SVCRS")
+        set(Local "SVC-RS")
+    endif()
+    if(Ambiente STREQUAL "production")
+        set(Ambiente "P")
+    else()
+        set(Ambiente "H")
+    endif()
+    if(NOT DEFINED CHAVES_${Servico})
+        message(FATAL_ERROR "Serviço desconhecido na lista de endereços: ${Servico}")
+    endif()
+    foreach(Chave IN LISTS CHAVES_${Servico})
+        set("V.${Modelo}_${Local}_${Ambiente}.${Chave}" "${Endereco}")
+    endforeach()
+endforeach()
+
+set(Texto "; Tabela de serviços do motor fiscal: endereços dos web services da NF-e e da NFC-e.\n")
+string(APPEND Texto "; Gerada de sefaz-endpoints.tsv; um arquivo DIDuNFeServicos.ini na pasta do\n")
+string(APPEND Texto "; programa substitui esta tabela.\n")
+
+# Escreve uma seção; com Usar, só as chaves que diferem das da seção de destino.
+function(escrever_secao Secao Usar Extra)
+    set(Corpo "\n[${Secao}]\n")
+    if(Usar)
+        string(APPEND Corpo "Usar=${Usar}\n")
+    endif()
+    if(Extra)
+        string(APPEND Corpo "${Extra}\n")
+    endif()
+    foreach(Chave IN LISTS ORDEM_CHAVES)
+        set(Valor "${V.${Secao}.${Chave}}")
+        if(Valor STREQUAL "")
+            continue()
+        endif()
+        if(Usar AND Valor STREQUAL "${V.${Usar}.${Chave}}")
+            continue()
+        endif()
+        string(APPEND Corpo "${Chave}=${Valor}\n")
+    endforeach()
+    set(Texto "${Texto}${Corpo}" PARENT_SCOPE)
+endfunction()
+
+foreach(Modelo NFe NFCe)
+    if(Modelo STREQUAL "NFe")
+        set(Locais ${UFS} SVAN SVRS SVC-AN SVC-RS AN)
+    else()
+        set(Locais ${UFS} SVAN SVRS)
+    endif()
+    foreach(Local IN LISTS Locais)
+        foreach(Ambiente P H)
+            set(Usar "")
+            if(Modelo STREQUAL "NFe" AND Local IN_LIST NFE_SVRS)
+                set(Usar "NFe_SVRS_${Ambiente}")
+            elseif(Modelo STREQUAL "NFe" AND Local IN_LIST NFE_SVAN)
+                set(Usar "NFe_SVAN_${Ambiente}")
+            elseif(Modelo STREQUAL "NFCe" AND Local IN_LIST NFCE_SVRS)
+                set(Usar "NFCe_SVRS_${Ambiente}")
+            endif()
+            set(Extra "")
+            if(Modelo STREQUAL "NFe" AND Local STREQUAL "BA")
+                set(Extra "SoapAction=SOAP_V4_BA")
+            endif()
+            escrever_secao("${Modelo}_${Local}_${Ambiente}" "${Usar}" "${Extra}")
+        endforeach()
+    endforeach()
+endforeach()
+
+# Namespaces (WSDL) e ações SOAP dos serviços da versão 4.00.
+set(Portal "http://www.portalfiscal.inf.br/nfe/wsdl")
+set(SERVICOS_V4
+    "NFeStatusServico_4.00|NFeStatusServico4|nfeStatusServicoNF"
+    "NFeAutorizacao_4.00|NFeAutorizacao4|nfeAutorizacaoLote"
+    "NFeRetAutorizacao_4.00|NFeRetAutorizacao4|nfeRetAutorizacaoLote"
+    "NFeConsultaProtocolo_4.00|NFeConsultaProtocolo4|nfeConsultaNF"
+    "NFeInutilizacao_4.00|NFeInutilizacao4|nfeInutilizacaoNF"
+    "RecepcaoEvento_4.00|NFeRecepcaoEvento4|nfeRecepcaoEvento"
+    "NfeConsultaCadastro_4.00|CadConsultaCadastro4|consultaCadastro"
+    "NFeDistribuicaoDFe_1.00|NFeDistribuicaoDFe|nfeDistDFeInteresse")
+foreach(Secao WSDL_V4 SOAP_V4 WSDL_V4_SP SOAP_V4_SP SOAP_V4_BA)
+    string(APPEND Texto "\n[${Secao}]\n")
+    foreach(Item IN LISTS SERVICOS_V4)
+        string(REPLACE "|" ";" Partes "${Item}")
+        list(GET Partes 0 Chave)
+        list(GET Partes 1 Nome)
+        list(GET Partes 2 Acao)
+        if(Secao MATCHES "^WSDL")
+            string(APPEND Texto "${Chave}=${Portal}/${Nome}\n")
+        else()
+            string(APPEND Texto "${Chave}=${Portal}/${Nome}/${Acao}\n")
+        endif()
+    endforeach()
+endforeach()
+
+file(WRITE "${SAIDA}.tmp" "${Texto}")
+file(COPY_FILE "${SAIDA}.tmp" "${SAIDA}" ONLY_IF_DIFFERENT)
+file(REMOVE "${SAIDA}.tmp")
