@@ -74,6 +74,7 @@ public:
     void Definir(const QVariant& Valor);
     void Definir(Currency Valor) { Definir(QVariant::fromValue(Valor)); }
     void Definir(const char* Texto) { Definir(QVariant(QString::fromUtf8(Texto))); }
+    void Definir(const QByteArray& Bytes) { Definir(QVariant(Bytes)); }
     void Limpar() { Definir(QVariant()); }
 
 private:

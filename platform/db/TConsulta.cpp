@@ -8,6 +8,7 @@
 #include "platform/db/TTransacao.h"
 
 #include <QElapsedTimer>
+#include <QMap>
 #include <QRegularExpression>
 
 #include <cstring>
@@ -48,7 +49,7 @@ std::vector<TColunaFb> Descrever(IMessageMetadata* Meta)
         C.SubTipo = Meta->getSubType(&St, I);
         C.Escala = Meta->getScale(&St, I);
         C.Tamanho = Meta->getLength(&St, I);
-        C.CharSet = Meta->getCharSet(&St, I);
+        C.CharSet = Meta->getCharSet(&St, I) & 0xFF; // sem a colação
         C.Offset = Meta->getOffset(&St, I);
         C.NullOffset = Meta->getNullOffset(&St, I);
         Colunas.push_back(C);
@@ -364,6 +365,7 @@ QString TextoLog(const QVariant& V)
 struct TConsulta::TComandoFb
 {
     TRefFb<IStatement> Comando;
+    QString Texto;
     unsigned Tipo = 0;
     TRefFb<IMessageMetadata> MetaEntrada;
     TRefFb<IMessageMetadata> MetaSaida;
@@ -404,6 +406,7 @@ TConsulta::TConsulta(TTransacao& Transacao, const QString& Sql)
 TConsulta::~TConsulta()
 {
     FComandosAtualizacao.clear();
+    FComandoLargo.reset();
     FComando.reset();
     if (FConexao)
         FConexao->Desregistrar(this);
@@ -433,6 +436,7 @@ TTransacao& TConsulta::TransacaoEmUso()
 void TConsulta::DefinirSql(const QString& Sql)
 {
     Fechar();
+    FComandoLargo.reset();
     FComando.reset();
     FSql = Sql;
     FNomesPosicao = TSqlParametrizado::Converter(Sql).Nomes;
@@ -475,20 +479,17 @@ bool TConsulta::Preparada() const
     return FComando && FComando->Comando;
 }
 
-void TConsulta::Preparar()
+std::unique_ptr<TConsulta::TComandoFb> TConsulta::PrepararTexto(const QString& Sql)
 {
-    if (Preparada())
-        return;
     TConexao& Con = Conexao();
     if (!Con.Conectado())
         throw EBancoDados(QStringLiteral("Conexão com o banco de dados não está ativa."));
-    const TSqlParametrizado P = TSqlParametrizado::Converter(FSql);
-    FNomesPosicao = P.Nomes;
     auto Novo = std::make_unique<TComandoFb>();
+    Novo->Texto = Sql;
     TStatusFb St;
     ITransaction* Tra = TransacaoEmUso().Handle();
     try {
-        const QByteArray Texto = P.Sql.toUtf8();
+        const QByteArray Texto = Sql.toUtf8();
         Novo->Comando.Redefinir(Con.Anexo()->prepare(&St, Tra, unsigned(Texto.size()),
                                                      Texto.constData(), 3,
                                                      IStatement::PREPARE_PREFETCH_METADATA));
@@ -499,15 +500,28 @@ void TConsulta::Preparar()
         Novo->Saida = Descrever(Novo->MetaSaida.get());
         Novo->BufferSaida.resize(Novo->MetaSaida ? Novo->MetaSaida->getMessageLength(&St) : 0);
         Novo->Procedimento =
-            TLexicoSql::PrimeiraPalavra(P.Sql, 2) == QLatin1String("EXECUTE PROCEDURE");
+            TLexicoSql::PrimeiraPalavra(Sql, 2) == QLatin1String("EXECUTE PROCEDURE");
     } catch (const FbException& E) {
         if (!FTransacao)
             Con.FalhaComandoAutomatico();
         throw TFirebird::Erro(E, QString(), FSql);
     }
-    FComando = std::move(Novo);
     if (!FTransacao)
         Con.FimComandoAutomatico();
+    return Novo;
+}
+
+void TConsulta::Preparar()
+{
+    if (Preparada())
+        return;
+    const TSqlParametrizado P = TSqlParametrizado::Converter(FSql);
+    FNomesPosicao = P.Nomes;
+    FPosicoes = P.Posicoes;
+    FSqlPosicional = P.Sql;
+    FComandoLargo.reset();
+    auto Novo = PrepararTexto(P.Sql);
+    FComando = std::move(Novo);
     // Os campos mudam: quem mostra a consulta é avisado (se já não estiver sendo).
     const bool Avisar = !FReiniciando;
     if (Avisar)
@@ -582,54 +596,52 @@ void TConsulta::ExecutarInterno(bool Abrindo, qint64* Afetadas)
     try {
         ITransaction* Tra = TransacaoEmUso().Handle();
         IAttachment* Anexo = Con.Anexo();
+        auto NomeParametro = [&](size_t I) {
+            return I < size_t(FNomesPosicao.size()) ? FNomesPosicao[int(I)]
+                                                    : QString::number(I + 1);
+        };
 
-        // Valores normalizados e textos em bytes; textos maiores que o declarado alargam o
-        // parâmetro (o servidor decide se cabem na coluna).
+        // Valores e textos em bytes. Um texto mais longo que o tipo que o servidor deduziu
+        // para o parâmetro (pesquisa LIKE numa coluna curta, por exemplo) vai num CAST do
+        // tamanho dele; numa coluna, o servidor recusa o que não couber.
         const size_t N = Cmd.Entrada.size();
         std::vector<QVariant> Valores(N);
         std::vector<QByteArray> Bytes(N);
-        std::vector<unsigned> Alargar(N, 0);
-        bool Alargou = false;
+        QMap<int, int> Largos; // posição -> caracteres
         for (size_t I = 0; I < N; ++I) {
             const TColunaFb& C = Cmd.Entrada[I];
-            const QString Nome =
-                I < size_t(FNomesPosicao.size()) ? FNomesPosicao[int(I)] : QString::number(I + 1);
-            const QVariant V = FParametros.value(Nome);
+            const QVariant V = FParametros.value(NomeParametro(I));
             Valores[I] = V;
-            if (!V.isValid() || V.isNull())
+            if (!V.isValid() || V.isNull() || (!EhTextoFb(C) && C.Tipo != SQL_BLOB))
                 continue;
-            if (EhTextoFb(C) || C.Tipo == SQL_BLOB) {
-                const bool Octetos =
-                    C.CharSet == CharSetOctetos || (C.Tipo == SQL_BLOB && C.SubTipo != 1);
-                Bytes[I] = Octetos ? TConversao::ParaBytes(V) : TConversao::ParaTexto(V).toUtf8();
-                if (EhTextoFb(C) && unsigned(Bytes[I].size()) > C.Tamanho) {
-                    Alargar[I] = unsigned(Bytes[I].size());
-                    Alargou = true;
-                }
+            const bool Octetos =
+                C.CharSet == CharSetOctetos || (C.Tipo == SQL_BLOB && C.SubTipo != 1);
+            Bytes[I] = Octetos ? TConversao::ParaBytes(V) : TConversao::ParaTexto(V).toUtf8();
+            if (!EhTextoFb(C) || Octetos || I >= size_t(FPosicoes.size()))
+                continue;
+            const qsizetype Caracteres = QString::fromUtf8(Bytes[I]).toUcs4().size();
+            if (Caracteres * BytesPorCaractere(C.CharSet) > qsizetype(C.Tamanho))
+                Largos.insert(int(I), int(qMin<qsizetype>(8191, (Caracteres + 63) / 64 * 64)));
+        }
+        TComandoFb* Usado = &Cmd;
+        if (!Largos.isEmpty()) {
+            QString Sql = FSqlPosicional;
+            for (auto It = Largos.constEnd(); It != Largos.constBegin();) {
+                --It;
+                const int P = FPosicoes[It.key()];
+                Sql.replace(P, 1, QStringLiteral("CAST(? AS VARCHAR(%1))").arg(It.value()));
             }
+            if (!FComandoLargo || FComandoLargo->Texto != Sql)
+                FComandoLargo = PrepararTexto(Sql);
+            Usado = FComandoLargo.get();
+            Tra = TransacaoEmUso().Handle();
         }
-        TRefFb<IMessageMetadata> MetaAjustada;
-        std::vector<TColunaFb> Ajustada;
-        IMessageMetadata* MetaEntrada = Cmd.MetaEntrada.get();
-        const std::vector<TColunaFb>* Entrada = &Cmd.Entrada;
-        if (Alargou) {
-            TRefFb<IMetadataBuilder> Construtor(MetaEntrada->getBuilder(&St));
-            for (size_t I = 0; I < N; ++I)
-                if (Alargar[I]) {
-                    Construtor->setType(&St, unsigned(I), SQL_VARYING + 1);
-                    Construtor->setLength(&St, unsigned(I), Alargar[I]);
-                }
-            MetaAjustada.Redefinir(Construtor->getMetadata(&St));
-            Ajustada = Descrever(MetaAjustada.get());
-            MetaEntrada = MetaAjustada.get();
-            Entrada = &Ajustada;
-        }
+        IMessageMetadata* MetaEntrada = Usado->MetaEntrada.get();
+        const std::vector<TColunaFb>* Entrada = &Usado->Entrada;
         QByteArray BufferEntrada(MetaEntrada ? int(MetaEntrada->getMessageLength(&St)) : 0, '\0');
         for (size_t I = 0; I < N; ++I)
             EscreverColuna((*Entrada)[I], reinterpret_cast<unsigned char*>(BufferEntrada.data()),
-                           Valores[I], Bytes[I], Anexo, Tra,
-                           I < size_t(FNomesPosicao.size()) ? FNomesPosicao[int(I)]
-                                                            : QString::number(I + 1));
+                           Valores[I], Bytes[I], Anexo, Tra, NomeParametro(I));
 
         auto* Saida = reinterpret_cast<unsigned char*>(Cmd.BufferSaida.data());
         auto LerLinha = [&]() {
@@ -641,7 +653,7 @@ void TConsulta::ExecutarInterno(bool Abrindo, qint64* Afetadas)
         };
         qint64 Linhas = 0;
         if (EhSelect) {
-            TRefFb<IResultSet> Cursor(Cmd.Comando->openCursor(
+            TRefFb<IResultSet> Cursor(Usado->Comando->openCursor(
                 &St, Tra, MetaEntrada, BufferEntrada.data(), Cmd.MetaSaida.get(), 0));
             while (Cursor->fetchNext(&St, Saida) == IStatus::RESULT_OK)
                 LerLinha();
@@ -650,10 +662,10 @@ void TConsulta::ExecutarInterno(bool Abrindo, qint64* Afetadas)
             Linhas = FLinhas.size();
         } else {
             const bool ComSaida = !Cmd.Saida.empty();
-            Cmd.Comando->execute(&St, Tra, MetaEntrada, BufferEntrada.data(),
-                                 ComSaida ? Cmd.MetaSaida.get() : nullptr,
-                                 ComSaida ? Saida : nullptr);
-            Linhas = qint64(Cmd.Comando->getAffectedRecords(&St));
+            Usado->Comando->execute(&St, Tra, MetaEntrada, BufferEntrada.data(),
+                                    ComSaida ? Cmd.MetaSaida.get() : nullptr,
+                                    ComSaida ? Saida : nullptr);
+            Linhas = qint64(Usado->Comando->getAffectedRecords(&St));
             if (ComSaida && (Cmd.Procedimento || Linhas > 0))
                 LerLinha();
         }
@@ -766,6 +778,7 @@ void TConsulta::Fechar()
 void TConsulta::LiberarComando()
 {
     Fechar();
+    FComandoLargo.reset();
     FComando.reset();
 }
 

@@ -63,6 +63,7 @@ public:
     void Param(const QString& Nome, const QVariant& Valor);
     void Param(const QString& Nome, Currency Valor) { Param(Nome, QVariant::fromValue(Valor)); }
     void Param(const QString& Nome, const char* Texto) { Param(Nome, QString::fromUtf8(Texto)); }
+    void Param(const QString& Nome, const QByteArray& Bytes) { Param(Nome, QVariant(Bytes)); }
     QVariant ValorParam(const QString& Nome) const;
     QStringList NomesParametros() const;
     /// Todos os parâmetros voltam a NULL.
@@ -173,6 +174,7 @@ private:
 
     TTransacao& TransacaoEmUso();
     void ExecutarInterno(bool Abrindo, qint64* Afetadas);
+    std::unique_ptr<TComandoFb> PrepararTexto(const QString& Sql);
     void MontarCampos();
     QVariant ValorAtual(int Coluna) const;
     void DefinirValorAtual(int Coluna, const QVariant& Valor);
@@ -189,6 +191,10 @@ private:
     QStringList FNomesPosicao;
     QHash<QString, QVariant> FParametros;
     std::unique_ptr<TComandoFb> FComando;
+    /// O mesmo comando com CAST nos parâmetros de texto maiores que o tipo deduzido.
+    std::unique_ptr<TComandoFb> FComandoLargo;
+    QString FSqlPosicional;
+    QList<int> FPosicoes;
 
     std::vector<std::unique_ptr<TCampo>> FCampos;
     std::vector<std::unique_ptr<TCampo>> FCamposSoltos;

@@ -235,12 +235,36 @@ QString TFormatoExibicao::FormatarNumero(double Valor, const QString& Formato)
 {
     const int Sinal = Valor < 0 ? -1 : (Valor > 0 ? 1 : 0);
     return Aplicar(Formato, Sinal, [&](int Casas, QString& Inteiros, QString& Decimais) {
-        const QString Texto = QString::number(std::fabs(Valor), 'f', Casas);
+        // Como o texto de um número de 15 algarismos significativos, arredondado na casa
+        // pedida com a metade para longe do zero (2,675 dá 2,68).
+        const double Abs = std::fabs(Valor);
+        const int Algarismos = Abs >= 1 ? int(std::floor(std::log10(Abs))) + 1 : 1;
+        const QString Texto = QString::number(Abs, 'f', qBound(0, 15 - Algarismos, 20));
         const int Ponto = Texto.indexOf(QLatin1Char('.'));
-        Inteiros = Ponto >= 0 ? Texto.left(Ponto) : Texto;
-        Decimais = Ponto >= 0 ? Texto.mid(Ponto + 1) : QString();
-        for (const QChar C : Texto)
-            if (C.isDigit() && C != QLatin1Char('0'))
+        QString Digitos = Ponto >= 0 ? Texto.left(Ponto) + Texto.mid(Ponto + 1) : Texto;
+        const int CasasTexto = Ponto >= 0 ? int(Texto.size()) - Ponto - 1 : 0;
+        if (CasasTexto > Casas) {
+            const bool Sobe = Digitos[Digitos.size() - (CasasTexto - Casas)] >= QLatin1Char('5');
+            Digitos.chop(CasasTexto - Casas);
+            for (int I = int(Digitos.size()) - 1; Sobe && I >= 0; --I) {
+                if (Digitos[I] == QLatin1Char('9')) {
+                    Digitos[I] = QLatin1Char('0');
+                    if (I == 0)
+                        Digitos.prepend(QLatin1Char('1'));
+                } else {
+                    Digitos[I] = QChar(Digitos[I].unicode() + 1);
+                    break;
+                }
+            }
+        } else {
+            Digitos += QString(Casas - CasasTexto, QLatin1Char('0'));
+        }
+        Inteiros = Digitos.left(Digitos.size() - Casas);
+        if (Inteiros.isEmpty())
+            Inteiros = QStringLiteral("0");
+        Decimais = Digitos.right(Casas);
+        for (const QChar C : Digitos)
+            if (C != QLatin1Char('0'))
                 return false;
         return true;
     });

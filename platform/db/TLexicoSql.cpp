@@ -92,6 +92,7 @@ TSqlParametrizado TSqlParametrizado::Converter(const QString& Texto)
     for (auto T = L.Proximo(); T.Tipo != TLexicoSql::TTipo::Fim; T = L.Proximo()) {
         if (T.Tipo == TLexicoSql::TTipo::Parametro) {
             R.Nomes << Texto.mid(T.Inicio + 1, T.Tamanho - 1).toUpper();
+            R.Posicoes << int(R.Sql.size());
             R.Sql += QLatin1Char('?');
         } else {
             R.Sql += QStringView(Texto).mid(T.Inicio, T.Tamanho);

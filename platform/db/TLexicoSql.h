@@ -49,7 +49,8 @@ private:
 struct TSqlParametrizado
 {
     QString Sql;
-    QStringList Nomes; // em maiúsculas, um por posição
+    QStringList Nomes;   // em maiúsculas, um por posição
+    QList<int> Posicoes; // índice de cada "?" em Sql
 
     static TSqlParametrizado Converter(const QString& Texto);
 };

@@ -5,11 +5,26 @@
 
 #include <QFile>
 #include <QMutex>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <stdexcept>
 
 namespace {
+
+/// Gravação sem espera do disco: os bancos de teste são descartáveis e isso os deixa
+/// dezenas de vezes mais rápidos.
+void DesligarGravacaoForcada(const QString& Arquivo)
+{
+    QProcess Gfix;
+    Gfix.setProcessChannelMode(QProcess::MergedChannels);
+    Gfix.start(QStringLiteral("gfix"),
+               {QStringLiteral("-write"), QStringLiteral("async"), QStringLiteral("-user"),
+                QStringLiteral("SYSDBA"), Arquivo});
+    if (!Gfix.waitForFinished(30000) || Gfix.exitCode() != 0)
+        throw std::runtime_error("gfix falhou (pacote firebird3.0-utils): " +
+                                 Gfix.readAll().toStdString());
+}
 
 /// Modelo feito uma vez por processo; vazio ou com o esquema base.
 QString Modelo(bool ComEsquema)
@@ -22,11 +37,16 @@ QString Modelo(bool ComEsquema)
     if (Arquivo.isEmpty()) {
         const QString Caminho = Pasta.filePath(ComEsquema ? QStringLiteral("esquema.fdb")
                                                           : QStringLiteral("vazio.fdb"));
-        if (ComEsquema)
-            TCriacaoBanco::Criar(Caminho,
-                                 TCriacaoBanco::ScriptsDaPasta(QStringLiteral(":/schema")));
-        else
-            TCriacaoBanco::CriarArquivo(Caminho);
+        TCriacaoBanco::CriarArquivo(Caminho);
+        DesligarGravacaoForcada(Caminho);
+        if (ComEsquema) {
+            TConexao Conexao;
+            Conexao.Params().Definir(QStringLiteral("Database"), Caminho);
+            Conexao.Conectar();
+            TExecutorScript Executor(Conexao);
+            for (const auto& Script : TCriacaoBanco::ScriptsDaPasta(QStringLiteral(":/schema")))
+                Executor.Executar(Script.second, Script.first);
+        }
         Arquivo = Caminho;
     }
     return Arquivo;
