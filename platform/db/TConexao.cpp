@@ -99,6 +99,11 @@ void TConexao::Desconectar()
     }
 }
 
+void TConexao::DefinirLogSql(bool Ligado)
+{
+    TFirebird::DefinirLogSql(Ligado);
+}
+
 TTransacao& TConexao::TransacaoPadrao()
 {
     if (!FTransacaoPadrao)

@@ -46,6 +46,10 @@ public:
     void DefinirTempoEsperaBloqueio(int Segundos) { FTempoEspera = Segundos; }
     int TempoEsperaBloqueio() const { return FTempoEspera; }
 
+    /// Liga o registro de cada comando com parâmetros e tempo (categoria "orvi.platform.db");
+    /// a variável de ambiente ORVI_LOG_SQL=1 também liga.
+    static void DefinirLogSql(bool Ligado);
+
     /// A transação padrão, usada pelas consultas criadas sobre a conexão.
     TTransacao& TransacaoPadrao();
     /// Inicia a transação padrão de forma explícita (suspende o auto-commit).
