@@ -26,7 +26,7 @@ namespace {
 const char* const NamespaceDSig = "http://www.w3.org/2000/09/xmldsig#";
 const QByteArray DeclaracaoUTF8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 // Leitura de documentos: sem rede, sem DTD externa, sem expandir entidades declaradas.
-constexpr int OpcoesLeitura = XML_PARSE_NONET;
+constexpr int OpcoesLeitura = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 
 const xmlChar* X(const char* Texto)
 {

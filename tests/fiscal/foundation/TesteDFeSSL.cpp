@@ -5,6 +5,7 @@
 #include "fiscal/foundation/TDFeSSLHttpClass.h"
 #include "fiscal/foundation/TDadosCertificado.h"
 
+#include "tests/support/ImpressaoQt.h"
 #include "tests/support/TCertificadosTeste.h"
 #include "tests/support/TPastaTemporaria.h"
 #include "tests/support/TServidorSefazTeste.h"
