@@ -3,6 +3,7 @@
 #include "fiscal/foundation/TDFeSSL.h"
 
 #include "tests/support/ImpressaoQt.h"
+#include "tests/support/MensagemDeErro.h"
 #include "tests/support/NotaExemplo.h"
 #include "tests/support/TCertificadosTeste.h"
 #include "tests/support/TPastaTemporaria.h"
@@ -19,16 +20,6 @@ const QString SchemaNFe = QStringLiteral(":/xsd/PL_010b_V1.30/nfe_v4.00.xsd");
 const QByteArray StatusValido =
     "<consStatServ xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>2</tpAmb>"
     "<cUF>35</cUF><xServ>STATUS</xServ></consStatServ>";
-
-QString Mensagem(const std::function<void()>& Acao)
-{
-    try {
-        Acao();
-    } catch (const EDIDuDFeException& E) {
-        return E.Mensagem();
-    }
-    return QStringLiteral("(nenhuma exceção)");
-}
 
 class TesteAssinaturaXml : public ::testing::Test
 {
@@ -210,12 +201,12 @@ TEST_F(TesteAssinaturaXml, FalhasDaAssinatura)
          QStringLiteral("Nenhum elemento encontrado")},
     };
     for (const auto& [Xml, Inicio] : Casos) {
-        const QString Texto =
-            Mensagem([&] { SSL.Assinar(Xml, QStringLiteral("NFe"), QStringLiteral("infNFe")); });
+        const QString Texto = MensagemDeErro(
+            [&] { SSL.Assinar(Xml, QStringLiteral("NFe"), QStringLiteral("infNFe")); });
         EXPECT_TRUE(Texto.startsWith(Inicio)) << Texto.toStdString();
     }
     TDFeSSL SemAssinador;
-    EXPECT_EQ(Mensagem([&] { SemAssinador.Assinar(NotaExemplo(1), {}, {}); }),
+    EXPECT_EQ(MensagemDeErro([&] { SemAssinador.Assinar(NotaExemplo(1), {}, {}); }),
               QStringLiteral("TDFeSSLXmlSignClass.Assinar, não implementado"));
 }
 
@@ -267,10 +258,11 @@ TEST_F(TesteAssinaturaXml, ValidacaoPeloSchemaOficial)
     }
 
     QString Erro;
-    EXPECT_EQ(Mensagem([&] { SSL.Validar(StatusValido, {}, Erro); }),
+    EXPECT_EQ(MensagemDeErro([&] { SSL.Validar(StatusValido, {}, Erro); }),
               QStringLiteral("Arquivo de Schema não especificado"));
-    EXPECT_EQ(Mensagem([&] { SSL.Validar(StatusValido, QStringLiteral("/nao/existe.xsd"), Erro); }),
-              QStringLiteral("Arquivo \r\n/nao/existe.xsd\r\nNão encontrado"));
+    EXPECT_EQ(
+        MensagemDeErro([&] { SSL.Validar(StatusValido, QStringLiteral("/nao/existe.xsd"), Erro); }),
+        QStringLiteral("Arquivo \r\n/nao/existe.xsd\r\nNão encontrado"));
     const QString Quebrado = Pasta.Arquivo(QStringLiteral("quebrado.xsd"));
     QFile Gravador(Quebrado);
     ASSERT_TRUE(Gravador.open(QIODevice::WriteOnly));

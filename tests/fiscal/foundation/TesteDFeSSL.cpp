@@ -6,6 +6,7 @@
 #include "fiscal/foundation/TDadosCertificado.h"
 
 #include "tests/support/ImpressaoQt.h"
+#include "tests/support/MensagemDeErro.h"
 #include "tests/support/TCertificadosTeste.h"
 #include "tests/support/TPastaTemporaria.h"
 #include "tests/support/TServidorSefazTeste.h"
@@ -25,16 +26,6 @@ void Gravar(const QString& Arquivo, const QByteArray& Dados)
     QFile Saida(Arquivo);
     ASSERT_TRUE(Saida.open(QIODevice::WriteOnly));
     Saida.write(Dados);
-}
-
-QString Mensagem(const std::function<void()>& Acao)
-{
-    try {
-        Acao();
-    } catch (const EDIDuDFeException& E) {
-        return E.Mensagem();
-    }
-    return QStringLiteral("(nenhuma exceção)");
 }
 
 class TesteDFeSSL : public ::testing::Test
@@ -121,7 +112,7 @@ TEST_F(TesteDFeSSL, FalhasDeCargaTrazemAMensagemDoMotor)
         TDFeSSL Local;
         Local.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
         Caso.Preparar(Local);
-        const QString Texto = Mensagem([&] { Local.CarregarCertificado(); });
+        const QString Texto = MensagemDeErro([&] { Local.CarregarCertificado(); });
         EXPECT_TRUE(Texto.startsWith(Caso.Inicio)) << Texto.toStdString();
         EXPECT_FALSE(Local.CertificadoLido());
     }
@@ -222,18 +213,18 @@ TEST_F(TesteDFeSSL, ResumosNasTresSaidas)
     EXPECT_FALSE(SSL.ValidarHash(QByteArray("abd"), TSSLDgst::dgstSHA1,
                                  QByteArray::fromHex("a9993e364706816aba3e25717850c26c9cd0d89d")));
 
-    EXPECT_EQ(Mensagem([&] {
+    EXPECT_EQ(MensagemDeErro([&] {
                   SSL.CalcHash(static_cast<QIODevice*>(nullptr), TSSLDgst::dgstSHA1,
                                TSSLHashOutput::outHexa);
               }),
               QStringLiteral("Stream inválido"));
-    EXPECT_EQ(
-        Mensagem([&] { SSL.CalcHash(QByteArray(), TSSLDgst::dgstSHA1, TSSLHashOutput::outHexa); }),
-        QStringLiteral("Stream vazio"));
-    EXPECT_EQ(Mensagem([&] { SSL.ValidarHash(QByteArray("x"), TSSLDgst::dgstSHA1, {}); }),
+    EXPECT_EQ(MensagemDeErro(
+                  [&] { SSL.CalcHash(QByteArray(), TSSLDgst::dgstSHA1, TSSLHashOutput::outHexa); }),
+              QStringLiteral("Stream vazio"));
+    EXPECT_EQ(MensagemDeErro([&] { SSL.ValidarHash(QByteArray("x"), TSSLDgst::dgstSHA1, {}); }),
               QStringLiteral("Hash vazio"));
     // "sha" e "sha1" são resumos diferentes no OpenSSL.
-    EXPECT_TRUE(Mensagem([&] {
+    EXPECT_TRUE(MensagemDeErro([&] {
                     SSL.CalcHash(QByteArray("abc"), TSSLDgst::dgstSHA, TSSLHashOutput::outHexa);
                 }).startsWith(QStringLiteral("Erro ao carregar Digest: sha\r\n")));
 }
@@ -298,24 +289,24 @@ TEST_F(TesteDFeSSL, CNPJDoDocumentoContraOCertificado)
         {QStringLiteral("11222333000182"), QStringLiteral("Erro CNPJ Documento: CNPJ inválido")},
     };
     for (const auto& [Documento, Esperado] : Casos)
-        EXPECT_EQ(Mensagem([&] { SSL.ValidarCNPJCertificado(Documento); }),
+        EXPECT_EQ(MensagemDeErro([&] { SSL.ValidarCNPJCertificado(Documento); }),
                   Esperado.isEmpty() ? QStringLiteral("(nenhuma exceção)") : Esperado)
             << Documento.toStdString();
 }
 
 TEST_F(TesteDFeSSL, BibliotecasRecusadasMantemAEstrategiaAtual)
 {
-    EXPECT_EQ(Mensagem([&] { SSL.SetSSLCryptLib(TSSLCryptLib::cryCapicom); }),
+    EXPECT_EQ(MensagemDeErro([&] { SSL.SetSSLCryptLib(TSSLCryptLib::cryCapicom); }),
               QStringLiteral(
                   "Suporte a libCapicom foi desativado por compilação {$DEFINE DFE_SEM_CAPICOM}"));
     EXPECT_EQ(SSL.SSLCryptLib(), TSSLCryptLib::cryOpenSSL);
     EXPECT_EQ(SSL.SSLCryptClass().NomeClasse(), QStringLiteral("TDFeOpenSSL"));
-    EXPECT_TRUE(Mensagem([&] {
+    EXPECT_TRUE(MensagemDeErro([&] {
                     SSL.SetSSLXmlSignLib(TSSLXmlSignLib::xsMsXml);
                 }).startsWith(QStringLiteral("Suporte a \"xsMsXml\"")));
     EXPECT_EQ(SSL.SSLXmlSignLib(), TSSLXmlSignLib::xsNone);
     TDFeSSL Nenhum;
-    EXPECT_EQ(Mensagem([&] {
+    EXPECT_EQ(MensagemDeErro([&] {
                   Nenhum.CalcHash(QByteArray("x"), TSSLDgst::dgstSHA1, TSSLHashOutput::outHexa);
               }),
               QStringLiteral("\"CalcHash\" não suportado em: TDFeSSLCryptClass"));
