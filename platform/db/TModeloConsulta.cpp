@@ -20,6 +20,12 @@ TModeloConsulta::TModeloConsulta(TConsulta* Consulta, QObject* Pai)
         if (Linha >= 0 && !FColunas.isEmpty())
             emit dataChanged(index(Linha, 0), index(Linha, int(FColunas.size()) - 1));
     });
+    // Consulta destruída antes do modelo: fica vazio.
+    connect(Consulta, &QObject::destroyed, this, [this] {
+        beginResetModel();
+        FColunas.clear();
+        endResetModel();
+    });
     Reiniciar();
 }
 

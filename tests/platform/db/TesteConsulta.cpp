@@ -260,3 +260,30 @@ TEST_F(Consulta, NavegacaoELocalizar)
     EXPECT_TRUE(Q.Localizar("PRECO", QStringLiteral("1,00")));
     EXPECT_EQ(Q.Linha(), 0);
 }
+
+namespace {
+QStringList GMensagens;
+void Capturar(QtMsgType, const QMessageLogContext& Contexto, const QString& Texto)
+{
+    if (QByteArray(Contexto.category) == "orvi.platform.db")
+        GMensagens << Texto;
+}
+} // namespace
+
+TEST_F(Consulta, RegistroDosComandosComParametrosETempo)
+{
+    TConsulta Q(Banco.Conexao(), QStringLiteral("SELECT COUNT(*) FROM TIPOS WHERE TEXTO = :T"));
+    Q.Param("T", QStringLiteral("abc"));
+    GMensagens.clear();
+    const QtMessageHandler Anterior = qInstallMessageHandler(Capturar);
+    Q.Abrir();
+    TConexao::DefinirLogSql(true);
+    Q.Reabrir();
+    TConexao::DefinirLogSql(false);
+    Q.Reabrir();
+    qInstallMessageHandler(Anterior);
+    ASSERT_EQ(GMensagens.size(), 1);
+    EXPECT_TRUE(GMensagens[0].contains(QStringLiteral("ms | SELECT COUNT(*) FROM TIPOS WHERE "
+                                                      "TEXTO = :T | :T='abc'")))
+        << GMensagens[0].toStdString();
+}
