@@ -81,7 +81,10 @@ void TFrmAvisoSistema::FormShow()
     }
     FUi->Lb_Titulo_Janela->setText(sTituloJanela);
     FUi->Lb_Titulo_Mensagem->setText(sTituloMensagem);
-    FUi->Lb_Mensagem->setPlainText(sMSG);
+    // "\r" sozinho também quebra a linha no memo.
+    FUi->Lb_Mensagem->setPlainText(QString(sMSG)
+                                       .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                                       .replace(QLatin1Char('\r'), QLatin1Char('\n')));
     setWindowTitle(sTituloJanela);
 
     const QString Icone = sCaminhoIcone.toUpper();

@@ -3,6 +3,7 @@
 #include "platform/ui/ExibicaoDialogo.h"
 #include "platform/ui/JanelaPrincipal.h"
 #include "platform/ui/ProtecaoSlot.h"
+#include "platform/ui/TDesenhoCelulaGrid.h"
 #include "platform/ui/TEventoFecharAba.h"
 #include "platform/ui/TFiltroTeclas.h"
 #include "platform/ui/TRespostasDialogo.h"
@@ -13,6 +14,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -247,6 +251,33 @@ TEST_F(InterfaceComum, BotoesRapidosMudamAFonteSobOMouse)
     QCoreApplication::sendEvent(Botao, &Sair);
     EXPECT_EQ(Botao->palette().color(QPalette::ButtonText), QColor(255, 255, 255));
     EXPECT_EQ(Botao->children().size(), 1);
+}
+
+TEST_F(InterfaceComum, CelulaDaGradeSelecionadaEmAzul)
+{
+    QStandardItemModel Modelo(1, 1);
+    Modelo.setItem(0, 0, new QStandardItem(" "));
+    QTableView Grade;
+    Grade.setModel(&Modelo);
+    DesenharCelulaGrid(&Grade);
+    auto* Pintor = qobject_cast<TDesenhoCelulaGrid*>(Grade.itemDelegate());
+    ASSERT_NE(Pintor, nullptr);
+    for (bool Selecionada : {false, true}) {
+        QImage Imagem(40, 19, QImage::Format_RGB32);
+        Imagem.fill(Qt::green);
+        QStyleOptionViewItem Opcao;
+        Opcao.initFrom(&Grade);
+        Opcao.rect = Imagem.rect();
+        if (Selecionada) {
+            Opcao.state |= QStyle::State_Selected;
+        }
+        {
+            QPainter P(&Imagem);
+            Pintor->paint(&P, Opcao, Modelo.index(0, 0));
+        }
+        EXPECT_EQ(QColor(Imagem.pixel(20, 9)),
+                  Selecionada ? QColor(62, 158, 255) : QColor(Qt::white));
+    }
 }
 
 } // namespace
