@@ -177,8 +177,10 @@ TServidorFirebirdTeste::~TServidorFirebirdTeste()
 {
     if (FProcesso.state() == QProcess::NotRunning)
         return;
+    // O servidor às vezes leva o prazo inteiro dele (10 s) para desligar; os bancos de teste
+    // são descartáveis, então a espera é curta.
     FProcesso.terminate();
-    if (!FProcesso.waitForFinished(10000)) {
+    if (!FProcesso.waitForFinished(2000)) {
         FProcesso.kill();
         FProcesso.waitForFinished(5000);
     }
