@@ -13,6 +13,34 @@ using namespace Firebird;
 
 void TCriacaoBanco::CriarArquivo(const QString& Arquivo)
 {
+    CriarArquivo(Arquivo, true);
+}
+
+void TCriacaoBanco::DefinirGravacaoForcada(const QString& Arquivo, bool Ligada)
+{
+    TStatusFb St;
+    IXpbBuilder* Dpb = nullptr;
+    try {
+        Dpb = TFirebird::Util()->getXpbBuilder(&St, IXpbBuilder::DPB, nullptr, 0);
+        Dpb->insertTag(&St, isc_dpb_utf8_filename);
+        Dpb->insertString(&St, isc_dpb_user_name, "SYSDBA");
+        Dpb->insertInt(&St, isc_dpb_force_write, Ligada ? 1 : 0);
+        const QByteArray Caminho = QFileInfo(Arquivo).absoluteFilePath().toUtf8();
+        IAttachment* Anexo = TFirebird::Provedor()->attachDatabase(
+            &St, Caminho.constData(), Dpb->getBufferLength(&St), Dpb->getBuffer(&St));
+        Dpb->dispose();
+        Dpb = nullptr;
+        Anexo->detach(&St);
+    } catch (const FbException& E) {
+        if (Dpb)
+            Dpb->dispose();
+        throw TFirebird::Erro(
+            E, QStringLiteral("Não foi possível configurar o banco de dados \"%1\"").arg(Arquivo));
+    }
+}
+
+void TCriacaoBanco::CriarArquivo(const QString& Arquivo, bool GravacaoForcada)
+{
     const QFileInfo Info(Arquivo);
     if (Info.exists())
         throw EBancoDados(
@@ -28,6 +56,7 @@ void TCriacaoBanco::CriarArquivo(const QString& Arquivo)
         Dpb->insertTag(&St, isc_dpb_utf8_filename);
         Dpb->insertString(&St, isc_dpb_user_name, "SYSDBA");
         Dpb->insertInt(&St, isc_dpb_page_size, 16384);
+        Dpb->insertInt(&St, isc_dpb_force_write, GravacaoForcada ? 1 : 0);
         Dpb->insertInt(&St, isc_dpb_sql_dialect, 3);
         Dpb->insertString(&St, isc_dpb_lc_ctype, "UTF8");
         Dpb->insertString(&St, isc_dpb_set_db_charset, "UTF8");
@@ -61,7 +90,7 @@ void TCriacaoBanco::CriarArquivo(const QString& Arquivo)
 
 void TCriacaoBanco::Criar(const QString& Arquivo, const QList<TScript>& Scripts)
 {
-    CriarArquivo(Arquivo);
+    CriarArquivo(Arquivo, false);
     try {
         TConexao Conexao;
         Conexao.Params().Definir(QStringLiteral("Database"), QFileInfo(Arquivo).absoluteFilePath());
@@ -71,6 +100,7 @@ void TCriacaoBanco::Criar(const QString& Arquivo, const QList<TScript>& Scripts)
         for (const TScript& S : Scripts)
             Executor.Executar(S.second, S.first);
         Conexao.Desconectar();
+        DefinirGravacaoForcada(Arquivo, true);
     } catch (...) {
         QFile::remove(Arquivo);
         throw;

@@ -38,9 +38,11 @@ TEST(CriacaoBanco, CriaComOsScriptsEmOrdemSoQuandoFalta)
     Busca.Param("N", "ACAO");
     Busca.Abrir();
     EXPECT_EQ(Busca.Campo(0).AsInteger(), 1);
-    TConsulta Pagina(Conexao, QStringLiteral("SELECT MON$PAGE_SIZE FROM MON$DATABASE"));
+    TConsulta Pagina(Conexao, QStringLiteral("SELECT MON$PAGE_SIZE AS PAGINA, MON$FORCED_WRITES "
+                                             "AS FORCADA FROM MON$DATABASE"));
     Pagina.Abrir();
-    EXPECT_EQ(Pagina.Campo(0).AsInteger(), 16384);
+    EXPECT_EQ(Pagina.Campo("PAGINA").AsInteger(), 16384);
+    EXPECT_EQ(Pagina.Campo("FORCADA").AsInteger(), 1); // ligada de novo depois dos scripts
 }
 
 TEST(CriacaoBanco, FalhaDizOComandoERemoveOArquivo)
