@@ -1,0 +1,7 @@
+// Movimento do cofre.
+#include "backoffice/finance/forms/TFrmCofre.h"
+
+TFrmCofre::TFrmCofre(QWidget* Dono) : TFrmBaseHeranca(Dono)
+{
+    setWindowTitle(QStringLiteral("Cofre"));
+}

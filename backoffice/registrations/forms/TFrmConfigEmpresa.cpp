@@ -1,0 +1,7 @@
+// Configuração da empresa e do terminal.
+#include "backoffice/registrations/forms/TFrmConfigEmpresa.h"
+
+TFrmConfigEmpresa::TFrmConfigEmpresa(QWidget* Dono) : TFrmBaseHeranca(Dono)
+{
+    setWindowTitle(QStringLiteral("Configuração e padronização do sistema"));
+}

@@ -1,0 +1,7 @@
+// Cadastro de fornecedores.
+#include "backoffice/registrations/forms/TFrmFornecedor.h"
+
+TFrmFornecedor::TFrmFornecedor(QWidget* Dono) : TFrmBaseGrud(Dono)
+{
+    setWindowTitle(QStringLiteral("Cadastro de Fornecedores"));
+}

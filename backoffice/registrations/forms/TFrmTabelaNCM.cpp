@@ -1,0 +1,7 @@
+// Cadastro da tabela NCM.
+#include "backoffice/registrations/forms/TFrmTabelaNCM.h"
+
+TFrmTabelaNCM::TFrmTabelaNCM(QWidget* Dono) : TFrmBaseGrud(Dono)
+{
+    setWindowTitle(QStringLiteral("Cadastro NCM"));
+}

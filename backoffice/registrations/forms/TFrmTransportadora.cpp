@@ -1,0 +1,7 @@
+// Cadastro de transportadoras.
+#include "backoffice/registrations/forms/TFrmTransportadora.h"
+
+TFrmTransportadora::TFrmTransportadora(QWidget* Dono) : TFrmBaseGrud(Dono)
+{
+    setWindowTitle(QStringLiteral("Cadastro de Transportadoras"));
+}
