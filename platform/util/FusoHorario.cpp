@@ -136,12 +136,12 @@ QString DataHoraComFuso(const QDateTime& DataHora, const QString& UF,
 QDateTime DataHoraAtualNoFuso(const QString& UF, const TTimeZoneConf& Configuracao)
 {
     const QDateTime Local = QDateTime::currentDateTime();
-    if (Configuracao.ModoDeteccao() == TTimeZoneModoDeteccao::tzSistema)
-        return Local;
     const QDateTime Utc = Local.toUTC();
     std::optional<int> Deslocamento;
     if (Configuracao.ModoDeteccao() == TTimeZoneModoDeteccao::tzManual) {
         Deslocamento = TTimeZoneConf::LerDeslocamento(Configuracao.TimeZoneStr());
+    } else if (Configuracao.ModoDeteccao() != TTimeZoneModoDeteccao::tzPCN) {
+        return Local;
     } else if (const std::optional<int> Padrao = DeslocamentoPadraoUF(UF)) {
         const QDateTime Padronizado = Utc.addSecs(*Padrao * 60);
         const bool Verao = HorarioVeraoAtivo(UF, Relogio(Padronizado.date(), Padronizado.time()));

@@ -117,6 +117,10 @@ TEST(FusoHorario, TextoDoFusoEHoraAtual)
     const QDateTime Utc = QDateTime::currentDateTimeUtc();
     const QDateTime NoFuso = DataHoraAtualNoFuso("SP");
     EXPECT_LE(std::abs(QDateTime(NoFuso.date(), NoFuso.time(), Qt::UTC).secsTo(Utc)), 5);
+    const QDateTime NoAcre = DataHoraAtualNoFuso("AC", Configuracao(TTimeZoneModoDeteccao::tzPCN));
+    EXPECT_LE(std::abs(QDateTime(NoAcre.date(), NoAcre.time(), Qt::UTC)
+                           .secsTo(QDateTime::currentDateTimeUtc().addSecs(-5 * 3600))),
+              5);
     TimeZoneConf().Assign(TTimeZoneConf());
     EXPECT_LE(std::abs(DataHoraAtualNoFuso("SP").secsTo(QDateTime::currentDateTime())), 5);
 }
