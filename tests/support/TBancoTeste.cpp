@@ -3,6 +3,9 @@
 #include "platform/db/TCriacaoBanco.h"
 #include "platform/db/TExecutorScript.h"
 
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QMutex>
 #include <QProcess>
@@ -26,6 +29,39 @@ void DesligarGravacaoForcada(const QString& Arquivo)
                                  Gfix.readAll().toStdString());
 }
 
+/// Banco com o esquema base, guardado na pasta temporária do sistema com o resumo dos scripts
+/// no nome: os processos de teste seguintes (e os paralelos) o reaproveitam.
+QString ModeloComEsquema(const QString& PastaProcesso)
+{
+    const auto Scripts = TCriacaoBanco::ScriptsDaPasta(QStringLiteral(":/schema"));
+    QCryptographicHash Resumo(QCryptographicHash::Sha1);
+    for (const auto& Script : Scripts)
+        Resumo.addData((Script.first + QLatin1Char('\n') + Script.second).toUtf8());
+    const QString Compartilhado =
+        QDir(QDir::tempPath())
+            .filePath(QStringLiteral("orvi-teste-esquema-%1.fdb")
+                          .arg(QString::fromLatin1(Resumo.result().toHex())));
+    if (QFile::exists(Compartilhado))
+        return Compartilhado;
+    const QString Novo = QDir(PastaProcesso).filePath(QStringLiteral("esquema.fdb"));
+    TCriacaoBanco::CriarArquivo(Novo);
+    DesligarGravacaoForcada(Novo);
+    {
+        TConexao Conexao;
+        Conexao.Params().Definir(QStringLiteral("Database"), Novo);
+        Conexao.Conectar();
+        TExecutorScript Executor(Conexao);
+        for (const auto& Script : Scripts)
+            Executor.Executar(Script.second, Script.first);
+    }
+    // Cópia com nome provisório e troca de nome: outro processo nunca vê um arquivo pela metade.
+    const QString Provisorio =
+        Compartilhado + QStringLiteral(".%1").arg(QCoreApplication::applicationPid());
+    if (QFile::copy(Novo, Provisorio) && !QFile::rename(Provisorio, Compartilhado))
+        QFile::remove(Provisorio);
+    return QFile::exists(Compartilhado) ? Compartilhado : Novo;
+}
+
 /// Modelo feito uma vez por processo; vazio ou com o esquema base.
 QString Modelo(bool ComEsquema)
 {
@@ -35,19 +71,14 @@ QString Modelo(bool ComEsquema)
     QMutexLocker L(&Trava);
     QString& Arquivo = Arquivos[ComEsquema ? 1 : 0];
     if (Arquivo.isEmpty()) {
-        const QString Caminho = Pasta.filePath(ComEsquema ? QStringLiteral("esquema.fdb")
-                                                          : QStringLiteral("vazio.fdb"));
-        TCriacaoBanco::CriarArquivo(Caminho);
-        DesligarGravacaoForcada(Caminho);
         if (ComEsquema) {
-            TConexao Conexao;
-            Conexao.Params().Definir(QStringLiteral("Database"), Caminho);
-            Conexao.Conectar();
-            TExecutorScript Executor(Conexao);
-            for (const auto& Script : TCriacaoBanco::ScriptsDaPasta(QStringLiteral(":/schema")))
-                Executor.Executar(Script.second, Script.first);
+            Arquivo = ModeloComEsquema(Pasta.path());
+        } else {
+            const QString Caminho = Pasta.filePath(QStringLiteral("vazio.fdb"));
+            TCriacaoBanco::CriarArquivo(Caminho);
+            DesligarGravacaoForcada(Caminho);
+            Arquivo = Caminho;
         }
-        Arquivo = Caminho;
     }
     return Arquivo;
 }

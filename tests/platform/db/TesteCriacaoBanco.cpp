@@ -104,3 +104,13 @@ TEST(ExecutorScript, ToleranciaDesfazENumeracao)
     Q.Reabrir();
     EXPECT_EQ(Q.Campo(0).AsInteger(), 6);
 }
+
+TEST(CriacaoBanco, EsquemaBaseDoRecursoNoNivelInicial)
+{
+    ASSERT_FALSE(TCriacaoBanco::ScriptsDaPasta().isEmpty());
+    TBancoTeste Banco(true);
+    TConsulta Q(Banco.Conexao(),
+                QStringLiteral("SELECT VERSAO_BANCO FROM CONFIG_VERSAO WHERE ATIVO = 'SIM'"));
+    Q.Abrir();
+    EXPECT_EQ(Q.Campo("VERSAO_BANCO").AsString(), QStringLiteral("001"));
+}
