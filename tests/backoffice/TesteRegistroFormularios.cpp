@@ -70,6 +70,7 @@ const TTelaEsperada Telas[] = {
     {"TFrmBaseGrud", "GERAL", "Base para Cadastro", true},
     {"TFrmAboutBox", nullptr, "Sistema Orvi", false},
     {"TFrmDashboard", nullptr, "Dashboard", false},
+    {"TFrmCadEmpresa", nullptr, "Cadastro Empresa Nova", false},
 };
 
 class RegistroFormularios : public ::testing::Test

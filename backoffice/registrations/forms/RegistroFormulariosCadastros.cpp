@@ -9,6 +9,7 @@
 #include "backoffice/registrations/forms/TFrmFormaPagto.h"
 #include "backoffice/registrations/forms/TFrmTransportadora.h"
 #include "backoffice/registrations/forms/TFrmPlanoContas.h"
+#include "backoffice/registrations/forms/TFrmCadEmpresa.h"
 #include "backoffice/registrations/forms/TFrmCadGrupos.h"
 #include "backoffice/registrations/forms/TFrmCadSubGrupo.h"
 #include "backoffice/registrations/forms/TFrmProdutos.h"
@@ -28,4 +29,6 @@ void RegistrarFormulariosCadastros()
                                   TFrmEtiquetaCaixa, TFrmEtiquetas, TFrmTabelaNCM>(
         QStringLiteral("ESTOQUE"));
     RegistrarFormularioCategoria<TFrmConfigEmpresa>(QStringLiteral("SISTEMA"));
+    // A empresa nova é aberta pela partida, fora do registro de telas.
+    RegistrarCriadorFormulario<TFrmCadEmpresa>();
 }
