@@ -7,6 +7,7 @@
 #include "core/forms/TFrmBaseGrud.h"
 #include "platform/db/TCampo.h"
 #include "platform/db/TConsulta.h"
+#include "platform/db/TModeloConsulta.h"
 #include "platform/ui/Cores.h"
 #include "platform/ui/JanelaPrincipal.h"
 #include "platform/ui/TEventoFecharAba.h"
@@ -17,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -74,7 +76,8 @@ protected:
 
     void SetUp() override
     {
-        QDir().mkpath(Banco.Pasta().Arquivo("Orvi/Binarios"));
+        // O arquivo de log é escolhido uma vez por processo: a pasta dele precisa existir.
+        QDir().mkpath(QFileInfo(ObterLogError().ArquivoLog()).absolutePath());
         CriarObjetosGlobais();
         BaseDados = &Dados;
         Dados.DBConexao.Params().Definir("Database", Banco.Arquivo());
@@ -230,6 +233,33 @@ TEST_F(BaseGrud, IncluirComCampoObrigatorioEGravar)
                                     "Usuário iniciou o cadastro de um novo registro",
                                     "Usuário inseriu um novo registro"}));
     EXPECT_EQ(Codigos(), (QList<int>{1, 104, 341})); // a lista foi refeita
+
+    // Código repetido: o banco recusa, a mensagem aparece e o registro segue em inclusão.
+    Form->btnNovo()->click();
+    Form->edtCodigo->clear();
+    Form->edtNome->clear();
+    QTest::keyClicks(Form->edtCodigo, "1");
+    QTest::keyClicks(Form->edtNome, "REPETIDO");
+    Form->btnSalvar()->click();
+    EXPECT_EQ(Form->QryCadastro()->Estado(), TEstadoConsulta::Inserindo);
+    EXPECT_EQ(Form->PagePrincipal()->currentWidget(), Form->TabCadastro());
+    ASSERT_EQ(Respostas.Registros("TFrmAvisoSistema").size(), 1);
+    const auto Erro = Respostas.Registros("TFrmAvisoSistema").last();
+    EXPECT_EQ(Erro.Textos,
+              (QStringList{"ERRO", "Informação", "Não foi possível salvar o registro."}));
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CAD_BANCOS WHERE NOME = 'REPETIDO'"), 0);
+}
+
+TEST_F(BaseGrud, FalhaNaPesquisaAvisaEmVermelho)
+{
+    Mostrar();
+    Form->vSql1 = "SELECT * FROM TABELA_QUE_NAO_EXISTE WHERE 1 = 1 /*where*/";
+    Form->Pesquisar();
+    const QStringList Erros = Avisos(CorDeTColor(COR_ERRO));
+    ASSERT_EQ(Erros.size(), 1);
+    EXPECT_TRUE(Erros[0].startsWith("Erro na pesquisa: ")) << Erros[0].toStdString();
+    EXPECT_FALSE(Form->QryCadastro()->Ativa());
+    EXPECT_EQ(Form->JvDBGrid1()->model(), Form->dsCadastro()); // a grade volta a ser ligada
 }
 
 TEST_F(BaseGrud, EditarCancelarENadaParaSalvar)
