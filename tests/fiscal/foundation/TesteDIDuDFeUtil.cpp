@@ -12,6 +12,8 @@
 #include <QDate>
 #include <QFile>
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -464,4 +466,62 @@ TEST(Municipios, FalhaDaTabelaSoLancaQuandoPedido)
             std::exit(Ok ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
+}
+
+// Entradas ruins em todas as rotinas de texto: respostas falsas ou vazias, nunca uma queda.
+TEST(ValidadoresFiscais, EntradasRuinsNaoDerrubam)
+{
+    const QString Entradas[] = {
+        QString(),
+        " ",
+        QString(5000, QLatin1Char('9')),
+        QString::fromUtf8("٣٥٥٠٣٠٨"), // dígitos que não são ASCII
+        QString::fromUtf8("😀😀"),
+        QString(QChar(0)) + "123",
+        "-1",
+        "NFe" + QString(44, QLatin1Char('x')),
+        "<<<\"\"\">>>",
+    };
+    for (const QString& E : Entradas) {
+        SCOPED_TRACE(E.left(20).toStdString());
+        EXPECT_FALSE(ValidarChaveAcesso(E));
+        EXPECT_FALSE(ValidarAAMM(E));
+        EXPECT_FALSE(ValidarSiglaUF(E));
+        EXPECT_FALSE(ValidarNumeroDI(E));
+        EXPECT_FALSE(ValidarNumeroDIComDV(E));
+        EXPECT_FALSE(ValidarNumeroDrawback(E));
+        EXPECT_FALSE(ValidarNumeroRECOPI(E));
+        EXPECT_FALSE(ValidarCodigoNVE(E));
+        EXPECT_FALSE(ValidarSUFRAMA(E));
+        EXPECT_FALSE(CNPJCPFValido(E));
+        EXPECT_FALSE(GTINValido(E));
+        EXPECT_FALSE(PrefixoGTINValido(E));
+        EXPECT_FALSE(IEValida(E, "SP"));
+        ValidarNumeroRE(E);
+        ExtrairCNPJCPFChave(E);
+        ExtrairSerieChave(E);
+        ExtrairTipoEmissaoChave(E);
+        ExtrairCodigoNumericoChave(E);
+        ExtrairDigitoChave(E);
+        ExtrairCodigoUFChave(E);
+        FormatarChaveEmGrupos(E);
+        FormatarNumeroDocumento(E);
+        AjustarNumeroEndereco(true, E);
+        EXPECT_EQ(MontarChaveAcesso(35, E, 1, Emissao(2024, 3), 1, 1, 5, 55).size(), 44);
+        const QByteArray Xml = E.toUtf8();
+        XmlContemAssinatura(Xml);
+        ExtrairElementoComNamespace(Xml, "NFe", "N");
+        try {
+            ExtrairIdElemento(Xml, "", "");
+        } catch (const EDIDuDFeException&) {
+        }
+    }
+    for (const int N : {std::numeric_limits<int>::min(), -1, 0, std::numeric_limits<int>::max()}) {
+        EXPECT_FALSE(ValidarCodigoUF(N));
+        EXPECT_FALSE(ValidarCodigoMunicipio(N));
+        EXPECT_FALSE(ValidarItemListaServico(N));
+        EXPECT_LE(ValidarCodigoPais(N), 0);
+        EXPECT_EQ(MontarChaveAcesso(N, "1", N, Emissao(2024, 3), N, N, N, N).size(), 44);
+    }
+    EXPECT_FALSE(ValidarCodigoNVE("ÁÁ1234")) << "só letras ASCII";
 }
