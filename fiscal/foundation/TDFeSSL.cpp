@@ -11,6 +11,7 @@
 #include "fiscal/foundation/TDFeWinCrypt.h"
 #include "fiscal/foundation/TDadosCertificado.h"
 #include "platform/util/Hash.h"
+#include "platform/util/TextoUtil.h"
 #include "platform/util/Validadores.h"
 
 #include <QBuffer>
@@ -27,33 +28,6 @@
 #include <chrono>
 
 namespace {
-
-QString SoDigitos(const QString& Texto)
-{
-    QString Digitos;
-    for (const QChar C : Texto)
-        if (C.isDigit())
-            Digitos += C;
-    return Digitos;
-}
-
-/// O texto declara UTF-8 nos seus primeiros 50 caracteres ("encoding" seguido de "utf-8").
-bool DeclaraUTF8(const QByteArray& Xml)
-{
-    const QByteArray Inicio = Xml.left(50).toLower();
-    const qsizetype Encoding = Inicio.indexOf("encoding");
-    return Encoding >= 0 && Inicio.indexOf("utf-8", Encoding) >= 0;
-}
-
-/// A declaração XML (do primeiro "<?" ao "?>"), ou vazio.
-QByteArray DeclaracaoXml(const QByteArray& Xml)
-{
-    const qsizetype Inicio = Xml.indexOf("<?");
-    if (Inicio < 0)
-        return {};
-    const qsizetype Fim = Xml.indexOf("?>", Inicio);
-    return Fim < 0 ? QByteArray() : Xml.mid(Inicio, Fim + 2 - Inicio);
-}
 
 QByteArray FormatarSaida(const QByteArray& Resumo, TSSLHashOutput ModoSaida)
 {
@@ -86,6 +60,34 @@ const EVP_MD* DigestHMAC(TSSLDgst Digest)
 }
 
 } // namespace
+
+bool XmlDeclaraUTF8(const QByteArray& Xml)
+{
+    const QByteArray Inicio = Xml.left(50).toLower();
+    const qsizetype Encoding = Inicio.indexOf("encoding");
+    return Encoding >= 0 && Inicio.indexOf("utf-8", Encoding) >= 0;
+}
+
+QByteArray DeclaracaoXml(const QByteArray& Xml)
+{
+    const qsizetype Inicio = Xml.indexOf("<?");
+    if (Inicio < 0)
+        return {};
+    const qsizetype Fim = Xml.indexOf("?>", Inicio);
+    return Fim < 0 ? QByteArray() : Xml.mid(Inicio, Fim + 2 - Inicio);
+}
+
+QByteArray XmlComDeclaracaoUTF8(const QByteArray& Xml)
+{
+    if (XmlDeclaraUTF8(Xml))
+        return Xml;
+    QByteArray Resultado = Xml;
+    if (Resultado.trimmed().startsWith("<?xml")) {
+        const qsizetype Fim = Resultado.indexOf("?>");
+        Resultado.remove(0, Fim + 2);
+    }
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + Resultado;
+}
 
 QByteArray EmbaralharComChave(const QByteArray& Texto, const QByteArray& Chave)
 {
@@ -216,10 +218,10 @@ bool TDFeSSL::CarregarCertificadoPublico(const QByteArray& DadosX509Base64)
 
 void TDFeSSL::ValidarCNPJCertificado(const QString& CNPJDocumento)
 {
-    const QString Documento = SoDigitos(CNPJDocumento);
+    const QString Documento = SomenteDigitos(CNPJDocumento);
     if (Documento.size() != 14)
         return;
-    const QString Certificado = SoDigitos(CertCNPJ());
+    const QString Certificado = SomenteDigitos(CertCNPJ());
     if (Certificado.size() != 14)
         return;
     const QString Erro = ValidarCNPJ(Documento);
@@ -238,7 +240,7 @@ QByteArray TDFeSSL::Assinar(const QByteArray& ConteudoXML, const QString& docEle
                             const QString& IdAttr, const QString& IdSignatureValue)
 {
     QByteArray Declaracao;
-    if (DeclaraUTF8(ConteudoXML))
+    if (XmlDeclaraUTF8(ConteudoXML))
         Declaracao = DeclaracaoXml(ConteudoXML);
 
     if (FAntesDeAssinar) {

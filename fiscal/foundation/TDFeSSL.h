@@ -117,6 +117,14 @@ using TDFeSSLAntesDeAssinar = std::function<void(
 /// Embaralha (ou desembaralha: a operação é a mesma) um texto com uma chave, byte a byte por
 /// ou-exclusivo com o caractere da chave na posição i módulo o tamanho dela.
 QByteArray EmbaralharComChave(const QByteArray& Texto, const QByteArray& Chave);
+/// O texto XML declara UTF-8 nos seus primeiros 50 caracteres ("encoding" seguido de "utf-8",
+/// sem distinção de maiúsculas).
+bool XmlDeclaraUTF8(const QByteArray& Xml);
+/// A declaração XML do texto (do primeiro "<?" ao "?>"); vazio quando não há.
+QByteArray DeclaracaoXml(const QByteArray& Xml);
+/// O texto na convenção UTF-8: um que declara UTF-8 fica como está; outro perde a declaração
+/// que tiver e ganha "<?xml version="1.0" encoding="UTF-8"?>" à frente.
+QByteArray XmlComDeclaracaoUTF8(const QByteArray& Xml);
 /// O caminho do arquivo com o nome achado sem distinção de maiúsculas (o próprio caminho
 /// quando existe como está); vazio quando não há arquivo desse nome na pasta.
 QString LocalizarArquivoSemCaixa(const QString& Caminho);

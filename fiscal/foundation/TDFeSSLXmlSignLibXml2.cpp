@@ -24,7 +24,6 @@
 namespace {
 
 const char* const NamespaceDSig = "http://www.w3.org/2000/09/xmldsig#";
-const QByteArray DeclaracaoUTF8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 // Leitura de documentos: sem rede, sem DTD externa, sem expandir entidades declaradas.
 constexpr int OpcoesLeitura = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 
@@ -426,18 +425,8 @@ QByteArray TDFeSSLXmlSignLibXml2::Assinar(const QByteArray& ConteudoXML, const Q
                                           const QString& IdAttr, const QString& IdSignatureValue)
 {
     Inicializar();
-    const QByteArray Inicio = ConteudoXML.left(50).toLower();
-    const qsizetype Encoding = Inicio.indexOf("encoding");
-    const bool EraUTF8 = Encoding >= 0 && Inicio.indexOf("utf-8", Encoding) >= 0;
-    QByteArray Xml = RemoverQuebras(ConteudoXML);
-    if (!EraUTF8) {
-        if (Xml.trimmed().startsWith("<?")) {
-            const qsizetype Fim = Xml.indexOf("?>");
-            if (Fim >= 0)
-                Xml.remove(0, Fim + 2);
-        }
-        Xml.prepend(DeclaracaoUTF8);
-    }
+    const bool EraUTF8 = XmlDeclaraUTF8(ConteudoXML);
+    const QByteArray Xml = XmlComDeclaracaoUTF8(RemoverQuebras(ConteudoXML));
 
     const QString URI = IdDoElemento(Xml, docElement, IdAttr);
 

@@ -1,21 +1,9 @@
 #include "fiscal/foundation/TDadosCertificado.h"
 
+#include "platform/util/TextoUtil.h"
 #include "platform/util/Validadores.h"
 
 #include <stdexcept>
-
-namespace {
-
-QString SoDigitos(const QString& Texto)
-{
-    QString Digitos;
-    for (const QChar C : Texto)
-        if (C.isDigit())
-            Digitos += C;
-    return Digitos;
-}
-
-} // namespace
 
 void TDadosCertificado::Clear()
 {
@@ -47,7 +35,7 @@ QString TDadosCertificado::CNPJDoAssunto(const QString& Assunto)
     const qsizetype DoisPontos = Assunto.indexOf(QLatin1Char(':'), InicioCN);
     if (DoisPontos < 0)
         return {};
-    const QString Documento = SoDigitos(Assunto.mid(DoisPontos + 1, 14));
+    const QString Documento = SomenteDigitos(Assunto.mid(DoisPontos + 1, 14));
     if (ValidarCNPJ(Documento).isEmpty() || ValidarCPF(Documento).isEmpty())
         return Documento;
     return {};
