@@ -16,6 +16,7 @@
 #include <openssl/x509.h>
 
 #include <atomic>
+#include <vector>
 #include <stdexcept>
 
 struct TServidorSefazTeste::TEstado
@@ -28,6 +29,8 @@ struct TServidorSefazTeste::TEstado
     std::function<TRespostaRoteiro(const TRequisicaoRecebida&)> Roteiro;
     QList<TRequisicaoRecebida> Recebidas;
     int Recusados = 0;
+    int EmAperto = 0; // conexões aceitas cujo aperto de mão TLS ainda não terminou
+    std::vector<std::thread> Conexoes;
 };
 
 QByteArray TRequisicaoRecebida::Cabecalho(const QByteArray& Nome) const
@@ -102,6 +105,8 @@ TServidorSefazTeste::~TServidorSefazTeste()
     FEstado->Acordar.notify_all();
     if (FThread.joinable())
         FThread.join();
+    for (std::thread& Conexao : FEstado->Conexoes)
+        Conexao.join();
     close(FEstado->Escuta);
     SSL_CTX_free(FEstado->Contexto);
 }
@@ -131,7 +136,10 @@ QList<TRequisicaoRecebida> TServidorSefazTeste::Recebidas() const
 
 int TServidorSefazTeste::HandshakesRecusados() const
 {
-    std::lock_guard Guarda(FEstado->Trava);
+    // O cliente pode ver a recusa antes de o servidor terminar o aperto de mão.
+    std::unique_lock Guarda(FEstado->Trava);
+    FEstado->Acordar.wait_for(Guarda, std::chrono::seconds(2),
+                              [this] { return FEstado->EmAperto == 0; });
     return FEstado->Recusados;
 }
 
@@ -153,8 +161,15 @@ void TServidorSefazTeste::Laco()
         const int Socket = accept(FEstado->Escuta, nullptr, nullptr);
         if (Socket < 0)
             continue;
-        Atender(Socket);
-        close(Socket);
+        // Uma thread por conexão: uma resposta atrasada não segura as seguintes.
+        {
+            std::lock_guard Guarda(FEstado->Trava);
+            ++FEstado->EmAperto;
+        }
+        FEstado->Conexoes.emplace_back([this, Socket] {
+            Atender(Socket);
+            close(Socket);
+        });
     }
 }
 
@@ -165,10 +180,16 @@ void TServidorSefazTeste::Atender(int Socket)
     setsockopt(Socket, SOL_SOCKET, SO_SNDTIMEO, &Limite, sizeof(Limite));
     SSL* Conexao = SSL_new(FEstado->Contexto);
     SSL_set_fd(Conexao, Socket);
-    if (SSL_accept(Conexao) != 1) {
-        ERR_clear_error();
+    const bool Aceito = SSL_accept(Conexao) == 1;
+    {
         std::lock_guard Guarda(FEstado->Trava);
-        ++FEstado->Recusados;
+        --FEstado->EmAperto;
+        if (!Aceito)
+            ++FEstado->Recusados;
+    }
+    FEstado->Acordar.notify_all();
+    if (!Aceito) {
+        ERR_clear_error();
         SSL_free(Conexao);
         return;
     }
