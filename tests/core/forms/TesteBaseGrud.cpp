@@ -203,6 +203,27 @@ TEST_F(BaseGrud, PesquisaPeloTextoEPelaAba)
     EXPECT_EQ(Form->JvDBGrid1()->model()->rowCount(), 0);
     EXPECT_TRUE(Avisos(CorDeTColor(COR_ERRO)).isEmpty());
 
+    // Setas na caixa de pesquisa andam pela lista e a grade acompanha.
+    Form->TabSet1()->setCurrentIndex(2);
+    Form->EditPesq()->clear();
+    ASSERT_EQ(Form->QryCadastro()->Linha(), 0);
+    QTest::keyClick(Form->EditPesq(), Qt::Key_Down);
+    QTest::keyClick(Form->EditPesq(), Qt::Key_Down);
+    EXPECT_EQ(Form->QryCadastro()->Linha(), 2);
+    EXPECT_EQ(Form->JvDBGrid1()->currentIndex().row(), 2);
+    QTest::keyClick(Form->EditPesq(), Qt::Key_Up);
+    EXPECT_EQ(Form->QryCadastro()->Linha(), 1);
+
+    // Lista vazia: editar e excluir só avisam.
+    Form->EditPesq()->setText("zzz");
+    QTest::keyClick(Form->EditPesq(), Qt::Key_F3);
+    QTest::keyClick(Form->EditPesq(), Qt::Key_Delete);
+    const auto Caixas = Respostas.Registros("QMessageBox");
+    ASSERT_EQ(Caixas.size(), 2);
+    EXPECT_TRUE(Caixas[0].Textos.contains("Maria, \r\nNenhum registro disponível para edição."));
+    EXPECT_TRUE(Caixas[1].Textos.contains("Maria, \r\nNenhum registro disponível para exclusão."));
+    EXPECT_EQ(Form->PagePrincipal()->currentWidget(), Form->TabPesquisa());
+
     // Mostrar de novo não perde o marcador: a aba continua filtrando.
     Form->hide();
     Form->show();
