@@ -1,31 +1,77 @@
-// Ponto de entrada do Orvi.
+// Ponto de entrada do Orvi: tela de abertura, registro das telas e a janela principal.
+#include "backoffice/finance/TBaseDashboard.h"
+#include "backoffice/finance/forms/RegistroFormulariosFinanceiro.h"
+#include "backoffice/finance/forms/TFrmDashboard.h"
+#include "backoffice/fiscal/TdmNFe.h"
+#include "backoffice/fiscal/forms/RegistroFormulariosFiscal.h"
+#include "backoffice/registrations/forms/RegistroFormulariosCadastros.h"
+#include "backoffice/registrations/forms/TFrmCadEmpresa.h"
 #include "core/AppConstantes.h"
-#include "core/ObjetosGlobais.h"
-#include "core/TInfFile.h"
-#include "core/TSistema.h"
+#include "core/forms/RegistroFormularios.h"
+#include "core/forms/TFrmPrincipal.h"
+#include "core/forms/TFrmSplash.h"
+#include "pos/forms/RegistroFormulariosPDV.h"
 
 #include <QApplication>
-#include <QFileInfo>
-#include <QMainWindow>
-#include <QMessageBox>
+#include <QLabel>
+
+namespace {
+
+/// Liga a janela principal aos módulos de dados e telas das camadas de cima.
+TLigacoesPrincipal Ligacoes()
+{
+    TLigacoesPrincipal L;
+    L.CriarDataModules = [](QObject* Dono) {
+        new TdmNFe(Dono);
+        new TBaseDashboard(Dono);
+    };
+    L.SetCertificados = [] {
+        if (dmNFe)
+            dmNFe->SetCertificados();
+    };
+    L.AtualizarGrafico = [](QWidget* Painel) {
+        if (auto* Dashboard = qobject_cast<TFrmDashboard*>(Painel))
+            Dashboard->AtualizarGrafico();
+    };
+    L.NovaEmpresa = [](QWidget* Cadastro) {
+        auto* Empresa = qobject_cast<TFrmCadEmpresa*>(Cadastro);
+        if (!Empresa)
+            return;
+        FrmCadEmpresa = Empresa;
+        Empresa->QryParametros.Fechar();
+        Empresa->QryParametros.Param(QStringLiteral("EMPRESA"), -1);
+        Empresa->QryParametros.Abrir();
+        Empresa->QryParametros.Inserir();
+    };
+    // A verificação de atualização do programa ainda não existe: o Timer2 não faz nada.
+    return L;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
     QApplication App(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Orvi"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Orvi"));
     InicializarPastas();
-    try {
-        CriarObjetosGlobais();
-        if (!QFileInfo::exists(FSistema->ArquivoCFG()))
-            FInfFile->GravarINI();
-        FInfFile->CarregarINI();
-    } catch (const std::exception& E) {
-        QMessageBox::critical(nullptr, QStringLiteral("Orvi"),
-                              QStringLiteral("Erro na inicialização do sistema: %1")
-                                  .arg(QString::fromUtf8(E.what())));
-        return 1;
-    }
-    QMainWindow Janela;
-    Janela.setWindowTitle(QStringLiteral("Bem vindo(a) ao Orvi"));
-    Janela.showMaximized();
+
+    FrmSplash = new TFrmSplash;
+    FrmSplash->show();
+    FrmSplash->LblBarraTitulo()->setText(QStringLiteral("[iniciando...]"));
+    QApplication::processEvents();
+
+    RegistrarFormulariosCore();
+    RegistrarFormulariosPDV();
+    RegistrarFormulariosFiscal();
+    RegistrarFormulariosCadastros();
+    RegistrarFormulariosFinanceiro();
+    TFrmPrincipal::DefinirLigacoes(Ligacoes());
+
+    // A janela vive até o processo terminar (ForcarFechamento ou FinalizarAplicacao).
+    FrmPrincipal = new TFrmPrincipal;
+    FrmPrincipal->FormCreate();
+    QApplication::processEvents();
+    FrmPrincipal->showMaximized();
     return App.exec();
 }
