@@ -401,7 +401,7 @@ void TFrmPrincipal::ConfigurarPageControl()
     Abas->setDocumentMode(true);
     Abas->setUsesScrollButtons(true);
     Abas->tabBar()->setExpanding(false);
-    Abas->setStyleSheet(QStringLiteral("QTabBar::tab { height: 25px; }"));
+    Abas->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { height: 25px; }"));
 }
 
 void TFrmPrincipal::CarregarConfiguracao()

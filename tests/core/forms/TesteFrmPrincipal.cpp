@@ -23,6 +23,7 @@
 #include "tests/platform/ui/AplicacaoTeste.h"
 #include "tests/support/ImpressaoQt.h"
 #include "tests/support/TBancoTeste.h"
+#include "tests/support/TServidorFirebirdTeste.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -131,6 +132,31 @@ QStringList Textos(const TRespostasDialogo& Respostas)
             Todos << R.Textos.join(" | ");
     return Todos;
 }
+
+/// Enquanto existe, o operador digita usuário e senha no login quando ele aparece.
+class TDigitarLogin : public QObject
+{
+public:
+    TDigitarLogin(const QString& Usuario, const QString& Senha) : FNome(Usuario), FSenha(Senha)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~TDigitarLogin() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override
+    {
+        if (auto* Login = qobject_cast<TFrmAcesso*>(Objeto);
+            Login && Evento->type() == QEvent::Show) {
+            QTest::keyClicks(Login->EditUsuario(), FNome);
+            QTest::keyClicks(Login->EditSenha(), FSenha);
+        }
+        return false;
+    }
+
+private:
+    QString FNome, FSenha;
+};
 
 /// O banco no nível do programa, feito uma vez por processo a partir do esquema base.
 QString BancoAtualizado()
@@ -259,6 +285,16 @@ protected:
     {
         Criar();
         Janela->FormShow();
+    }
+
+    /// A usuária 5, "ANA", senha "SENHA1"; sem o marcador do login mestre.
+    void CadastrarAna()
+    {
+        TConsulta Q(Banco.Conexao(), "INSERT INTO CAD_USUARIO (CODIGO, NOME, USERNAME, SENHA) "
+                                     "VALUES (5, 'ANA', 'ANA', :SENHA)");
+        Q.Param("SENHA", TCriptografia::Criptografar("SENHA1"));
+        Q.Executar();
+        QFile::remove(TFrmAcesso::ArquivoSenhaMaster());
     }
 
     QString Nivel() { return Valor(Banco.Conexao(), "SELECT VERSAO_BANCO FROM CONFIG_VERSAO"); }
@@ -481,28 +517,12 @@ TEST_F(Partida, PastaCriticaOuOpcionalQueNaoPodeSerCriada)
 TEST_F(Partida, UsuarioDoCadastroFicaOnlineEMarcaSaidaAoSair)
 {
     BancoPronto();
-    TConsulta Q(Banco.Conexao(), "INSERT INTO CAD_USUARIO (CODIGO, NOME, USERNAME, SENHA) "
-                                 "VALUES (5, 'ANA', 'ANA', :SENHA)");
-    Q.Param("SENHA", TCriptografia::Criptografar("SENHA1"));
-    Q.Executar();
-    QFile::remove(TFrmAcesso::ArquivoSenhaMaster());
+    CadastrarAna();
 
-    // O operador digita no login quando ele aparece.
-    struct TDigitar : QObject
     {
-        bool eventFilter(QObject* Objeto, QEvent* Evento) override
-        {
-            if (auto* Login = qobject_cast<TFrmAcesso*>(Objeto);
-                Login && Evento->type() == QEvent::Show) {
-                QTest::keyClicks(Login->EditUsuario(), "ana");
-                QTest::keyClicks(Login->EditSenha(), "senha1");
-            }
-            return false;
-        }
-    } Digitar;
-    qApp->installEventFilter(&Digitar);
-    Partir();
-    qApp->removeEventFilter(&Digitar);
+        TDigitarLogin Digitar("ana", "senha1");
+        Partir();
+    }
 
     EXPECT_TRUE(Terminos.isEmpty());
     EXPECT_EQ(FUsuario->ID(), 5);
@@ -529,6 +549,29 @@ TEST_F(Partida, UsuarioDoCadastroFicaOnlineEMarcaSaidaAoSair)
     EXPECT_FALSE(BaseDados->DBConexao.Conectado());
     EXPECT_EQ(Valor(Banco.Conexao(), "SELECT ONLINE FROM CAD_USUARIO WHERE CODIGO = 5"), "NAO");
     EXPECT_EQ(TIniFile(CaminhoOrvi("Binarios/Orvi.ini")).LerInteiro("PARAMETROS", "Empresa", 0), 1);
+}
+
+TEST_F(Partida, TerminalDeServidorParteSemArquivoLocal)
+{
+    BancoPronto();
+    CadastrarAna();
+    TServidorFirebirdTeste Servidor;
+    const QString NoServidor = Servidor.Pasta() + "/loja.fdb";
+    Banco.Conexao().Desconectar();
+    ASSERT_TRUE(QFile::rename(Banco.Arquivo(), NoServidor));
+    GravarIni({{"Server", "127.0.0.1"},
+               {"porta", QString::number(Servidor.Porta())},
+               {"Database", NoServidor}});
+    {
+        TDigitarLogin Digitar("ana", "senha1");
+        Partir();
+    }
+    EXPECT_TRUE(Terminos.isEmpty());
+    EXPECT_TRUE(Textos(Respostas).isEmpty()) << Textos(Respostas).join("\n").toStdString();
+    EXPECT_FALSE(QFile::exists(CaminhoOrvi("DB/Orvi.fdb")));
+    ASSERT_TRUE(FConexao && FConexao->Conectado());
+    EXPECT_EQ(Valor(*FConexao, "SELECT ONLINE FROM CAD_USUARIO WHERE CODIGO = 5"), "SIM");
+    Janela.reset(); // antes do servidor
 }
 
 TEST_F(Partida, LoginCanceladoComEscTermina)
