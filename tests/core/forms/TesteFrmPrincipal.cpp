@@ -38,6 +38,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -747,6 +748,30 @@ TEST_F(Partida, MenusBarraECaption)
               (QStringList{"Empresa", "-", "Usuário", "Backup", "Servidor", "-", "Outros*", "-",
                            "Log de Usuários", "Usuários On-Line", "Atualizações", "-", "Sair"}));
     EXPECT_FALSE(Janela->Acao("AcRelatorioPagar")->isVisible());
+
+    // Os botões da barra disparam as ações (aqui as telas não estão registradas: a mensagem
+    // de erro nomeia o formulário da ação).
+    const QList<QPair<QString, QString>> Barra = {
+        {"btnClientes", "Formulário de Clientes"},
+        {"btnProdutos", "Formulário de Produtos"},
+        {"btnNFe", "Formulário de Nota Fiscal"},
+        {"btnEntradaXML", "Formulário de Entrada por XML"},
+        {"btnManutNFCe", "Formulário de NFCe"},
+        {"btnCaixa", "Formulário de Caixa"},
+        {"btnPagar", "Formulário de Contas a Pagar"},
+        {"btnReceber", "Formulário de Contas a Receber"},
+        {"btnFaturamento", "Formulário de Demonstrativos"},
+    };
+    for (const auto& [Botao, Nome] : Barra) {
+        Respostas.Limpar();
+        Janela->findChild<QToolButton*>(Botao)->click();
+        ASSERT_EQ(Textos(Respostas).size(), 1) << Botao.toStdString();
+        EXPECT_TRUE(Textos(Respostas)[0].startsWith("Erro ao abrir " + Nome + ": "))
+            << Textos(Respostas)[0].toStdString();
+    }
+    Respostas.Limpar();
+    Janela->findChild<QToolButton*>("btnPDV")->click();
+    EXPECT_EQ(Respostas.Registros("TPDVTeste").size(), 1);
 
     // CaptionAplicacao troca só o seu pedaço do título.
     EXPECT_EQ(Janela->windowTitle(), "Bem vindo(a) ao Orvi");
