@@ -630,6 +630,10 @@ void TFrmPrincipal::FormShow()
             }
             if (FProsseguir)
                 ExibirLogin();
+            // O login fechado sem usuário aceito também encerra a partida: sem isto o programa
+            // seguiria aberto sem ninguém logado.
+            if (!FUsuarioAutorizado)
+                FinalizarAplicacao();
             if (FProsseguir)
                 ConcluirInicializacao();
             FUsuario->LogUsuario(QStringLiteral("Sistema"),
@@ -709,6 +713,9 @@ void TFrmPrincipal::DefinirExeName()
 void TFrmPrincipal::ExibirLogin()
 {
     std::unique_ptr<TFrmAcesso> Login = std::make_unique<TFrmAcesso>(BaseDados->DBConexao, this);
+    // O cursor de espera da partida não vale sobre o login, que espera o operador.
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    const auto Restaurar = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
     ExibirModal(*Login);
     if (const std::optional<int> Termino = Login->TerminoPendente())
         throw EProcessoTerminado{*Termino};

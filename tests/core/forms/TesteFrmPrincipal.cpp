@@ -585,6 +585,18 @@ TEST_F(Partida, LoginCanceladoComEscTermina)
     EXPECT_EQ(FrmAcesso, nullptr);
     EXPECT_EQ(Respostas.Registros().size(), 1); // só o login: nenhum aviso de falha
     EXPECT_EQ(Valor(Banco.Conexao(), "SELECT COUNT(*) FROM USUARIOLOG"), "0");
+
+    // O login fechado de outro modo, sem usuário aceito, não deixa o programa aberto sem ninguém.
+    Janela.reset();
+    LiberarObjetosGlobais();
+    Terminos.clear();
+    Respostas.Limpar();
+    Criar();
+    Respostas.Teclar({});
+    EXPECT_THROW(Janela->FormShow(), EProcessoTerminado);
+    EXPECT_EQ(Terminos, QList<int>{0});
+    ASSERT_EQ(Textos(Respostas).size(), 1);
+    EXPECT_TRUE(Textos(Respostas)[0].contains("Falha na Inicialização"));
 }
 
 TEST_F(Partida, EmpresaIlegivelNoIniOuNoBancoAvisaESegue)
