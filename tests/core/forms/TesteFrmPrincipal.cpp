@@ -55,10 +55,14 @@ public:
         setWindowTitle("Tela A");
         setAttribute(Qt::WA_DeleteOnClose);
     }
-    inline static bool RecusarFechar = false;
+    /// A classe cujas telas recusam fechar.
+    inline static QString RecusarFechar;
 
 protected:
-    void closeEvent(QCloseEvent* Evento) override { Evento->setAccepted(!RecusarFechar); }
+    void closeEvent(QCloseEvent* Evento) override
+    {
+        Evento->setAccepted(RecusarFechar != metaObject()->className());
+    }
 };
 
 class TTelaAbaB : public TTelaAbaA
@@ -216,7 +220,7 @@ protected:
 
     void SetUp() override
     {
-        TTelaAbaA::RecusarFechar = false;
+        TTelaAbaA::RecusarFechar.clear();
         QDir().mkpath(CaminhoOrvi("Binarios"));
         QFile(TFrmAcesso::ArquivoSenhaMaster()).open(QIODevice::WriteOnly);
         DefinirInterceptadorTermino([this](int Codigo) { Terminos << Codigo; });
@@ -657,20 +661,20 @@ TEST_F(Partida, AbasUmaPorClasseDesacoplarNumerarEFechar)
     EXPECT_EQ(Janela->ContarAbas("TTelaAbaA"), 2);
 
     // Uma tela que recusa fechar fica; "Fechar Todas" segue com as outras e poupa o painel.
-    TTelaAbaA::RecusarFechar = true;
-    Janela->FecharAba(Abas->widget(2));
-    EXPECT_EQ(Abas->count(), 4);
-    TTelaAbaA::RecusarFechar = false;
+    TTelaAbaA::RecusarFechar = "TTelaAbaB";
     QWidget* AbaB = Abas->widget(2);
     Janela->FecharAba(AbaB);
-    EXPECT_EQ(Abas->count(), 3);
-    EXPECT_EQ(Abas->currentWidget(), AbaA);
-
+    EXPECT_EQ(Abas->count(), 4);
     Janela->PopupMenuPrincipal()->findChild<QAction*>("mnuFecharTodas")->trigger();
+    ASSERT_EQ(Abas->count(), 2);
+    EXPECT_EQ(Abas->widget(1), AbaB);
+    // Fechar a segunda aba ativa a anterior a ela: aqui, o painel.
+    TTelaAbaA::RecusarFechar.clear();
+    Janela->FecharAba(AbaB);
     EXPECT_EQ(Abas->count(), 1);
     EXPECT_EQ(Abas->currentWidget(), Janela->TabDashboard());
     EXPECT_EQ(Janela->windowTitle(), "Orvi - Dashboard");
-    EXPECT_EQ(Eventos.count("grafico Painel"), 1);
+    EXPECT_EQ(Eventos.count("grafico Painel"), 2); // uma vez a cada volta ao painel
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(Partida::Solta<TTelaAbaA>(), nullptr);
 }
