@@ -43,7 +43,8 @@ std::map<QString, TModulo>& Modulos()
     return Lista;
 }
 
-/// O módulo (carregado na primeira vez) com os slots atualizados; nulo quando não carrega.
+/// O módulo, carregado e com os slots lidos na primeira vez (um token precisa estar presente
+/// no primeiro uso do módulo na execução); nulo quando não carrega.
 TModulo* ObterModulo(const QString& Caminho)
 {
     auto& Lista = Modulos();
@@ -59,9 +60,6 @@ TModulo* ObterModulo(const QString& Caminho)
         if (PKCS11_enumerate_slots(Modulo.Contexto, &Modulo.Slots, &Modulo.QuantidadeSlots) != 0)
             Modulo.QuantidadeSlots = 0;
         Achado = Lista.emplace(Caminho, Modulo).first;
-    } else {
-        PKCS11_update_slots(Achado->second.Contexto, &Achado->second.Slots,
-                            &Achado->second.QuantidadeSlots);
     }
     ERR_clear_error();
     return &Achado->second;
@@ -220,7 +218,8 @@ void TDFeWinCrypt::CarregarCertificadoDeNumeroSerie()
         if (TModulo* Modulo = ObterModulo(ModuloEfetivo())) {
             for (unsigned int I = 0; I < Modulo->QuantidadeSlots && !FCert; ++I) {
                 PKCS11_SLOT* Slot = &Modulo->Slots[I];
-                if (!Slot->token)
+                // Um token ainda não inicializado não tem certificados (e trava a libp11).
+                if (!Slot->token || !Slot->token->initialized)
                     continue;
                 PKCS11_CERT* Certificados = nullptr;
                 unsigned int Quantidade = 0;
@@ -373,7 +372,7 @@ void TDFeWinCrypt::LerCertificadosStore()
                 PKCS11_SLOT* Slot = &Modulo->Slots[I];
                 PKCS11_CERT* Certificados = nullptr;
                 unsigned int Quantidade = 0;
-                if (!Slot->token ||
+                if (!Slot->token || !Slot->token->initialized ||
                     PKCS11_enumerate_certs(Slot->token, &Certificados, &Quantidade) != 0)
                     continue;
                 for (unsigned int J = 0; J < Quantidade; ++J)
