@@ -1,5 +1,6 @@
 #include "fiscal/foundation/TDFeSSLXmlSignLibXml2.h"
 
+#include "fiscal/foundation/DIDuDFeUtil.h"
 #include "fiscal/foundation/EDIDuDFeException.h"
 #include "fiscal/foundation/TDFeSSLCryptClass.h"
 #include "fiscal/foundation/TDadosCertificado.h"
@@ -314,65 +315,6 @@ QByteArray RemoverQuebras(QByteArray Texto)
     return Texto.replace('\r', QByteArray()).replace('\n', QByteArray());
 }
 
-/// Valor (entre aspas duplas) do atributo IdAttr que segue o primeiro "<" + docElement.
-QString IdDoElemento(const QByteArray& Xml, const QString& docElement, const QString& IdAttr)
-{
-    const QByteArray Atributo = (IdAttr.isEmpty() ? QStringLiteral("Id") : IdAttr).toUtf8();
-    qsizetype Inicio = 0;
-    if (!docElement.isEmpty()) {
-        Inicio = Xml.indexOf("<" + docElement.toUtf8());
-        if (Inicio < 0)
-            return {};
-    }
-    qsizetype Posicao = Inicio;
-    while ((Posicao = Xml.indexOf(Atributo, Posicao)) >= 0) {
-        qsizetype Depois = Posicao + Atributo.size();
-        while (Depois < Xml.size() && Xml.at(Depois) == ' ')
-            ++Depois;
-        const bool Separado =
-            Posicao > 0 && (Xml.at(Posicao - 1) == ' ' || Xml.at(Posicao - 1) == '\t');
-        if (Separado && Depois < Xml.size() && Xml.at(Depois) == '=')
-            break;
-        Posicao += Atributo.size();
-    }
-    if (Posicao < 0)
-        return {};
-    const qsizetype Abre = Xml.indexOf('"', Posicao);
-    if (Abre < 0)
-        throw EDIDuDFeException(QStringLiteral("Não encontrei inicio do URI: aspas inicial"));
-    const qsizetype Fecha = Xml.indexOf('"', Abre + 1);
-    if (Fecha < 0)
-        throw EDIDuDFeException(QStringLiteral("Não encontrei inicio do URI: aspas final"));
-    return QString::fromUtf8(Xml.mid(Abre + 1, Fecha - Abre - 1));
-}
-
-/// O modelo da assinatura numa linha, sem brancos entre os elementos.
-QByteArray ModeloAssinatura(const QString& URI, const QString& IdSignature, TSSLDgst Digest,
-                            const QString& IdSignatureValue)
-{
-    QByteArray MetodoAssinatura = "http://www.w3.org/2000/09/xmldsig#rsa-sha1";
-    QByteArray MetodoResumo = "http://www.w3.org/2000/09/xmldsig#sha1";
-    if (Digest == TSSLDgst::dgstSHA256) {
-        MetodoAssinatura = "http://www.w3.org/2001/04/xmldsig-more#rsa-sha256";
-        MetodoResumo = "http://www.w3.org/2001/04/xmlenc#sha256";
-    } else if (Digest == TSSLDgst::dgstSHA512) {
-        MetodoAssinatura = "http://www.w3.org/2001/04/xmldsig-more#rsa-sha512";
-        MetodoResumo = "http://www.w3.org/2001/04/xmlenc#sha512";
-    }
-    const QByteArray C14N = "http://www.w3.org/TR/2001/REC-xml-c14n-20010315";
-    return "<Signature xmlns=\"" + QByteArray(NamespaceDSig) + "\"" + IdSignature.toUtf8() +
-           "><SignedInfo><CanonicalizationMethod Algorithm=\"" + C14N +
-           "\" /><SignatureMethod Algorithm=\"" + MetodoAssinatura + "\" /><Reference URI=\"" +
-           (URI.isEmpty() ? QByteArray() : "#" + URI.toUtf8()) +
-           "\"><Transforms><Transform Algorithm=\"" + QByteArray(NamespaceDSig) +
-           "enveloped-signature\" /><Transform Algorithm=\"" + C14N +
-           "\" /></Transforms><DigestMethod Algorithm=\"" + MetodoResumo +
-           "\" /><DigestValue></DigestValue></Reference></SignedInfo><SignatureValue" +
-           IdSignatureValue.toUtf8() +
-           "></SignatureValue><KeyInfo><X509Data><X509Certificate></X509Certificate></X509Data>"
-           "</KeyInfo></Signature>";
-}
-
 void DefinirConteudo(xmlNode* Assinatura, const char* Nome, const QByteArray& Valor,
                      const char* Erro)
 {
@@ -428,7 +370,7 @@ QByteArray TDFeSSLXmlSignLibXml2::Assinar(const QByteArray& ConteudoXML, const Q
     const bool EraUTF8 = XmlDeclaraUTF8(ConteudoXML);
     const QByteArray Xml = XmlComDeclaracaoUTF8(RemoverQuebras(ConteudoXML));
 
-    const QString URI = IdDoElemento(Xml, docElement, IdAttr);
+    const QString URI = ExtrairIdElemento(Xml, docElement, IdAttr);
 
     xmlResetLastError();
     TDocumento Doc(
@@ -460,7 +402,7 @@ QByteArray TDFeSSLXmlSignLibXml2::Assinar(const QByteArray& ConteudoXML, const Q
 
     const TSSLDgst Digest = FpDFeSSL.SSLDgst();
     const QByteArray Modelo =
-        "<a>" + ModeloAssinatura(URI, IdSignature, Digest, IdSignatureValue) + "</a>";
+        "<a>" + MontarModeloAssinatura(URI, true, IdSignature, Digest, IdSignatureValue) + "</a>";
     TDocumento DocModelo(
         xmlReadMemory(Modelo.constData(), int(Modelo.size()), nullptr, nullptr, OpcoesLeitura));
     if (!DocModelo)

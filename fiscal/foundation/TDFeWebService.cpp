@@ -1,12 +1,17 @@
 #include "fiscal/foundation/TDFeWebService.h"
 
+#include "fiscal/foundation/DIDuDFeUtil.h"
 #include "fiscal/foundation/EDIDuDFeException.h"
 #include "fiscal/foundation/TCertificadosConf.h"
 #include "fiscal/foundation/TConfiguracoes.h"
 #include "fiscal/foundation/TDFeSSL.h"
 #include "fiscal/foundation/TDIDuDFe.h"
+#include "fiscal/foundation/TDIDuXmlWriterOptions.h"
 #include "fiscal/foundation/TGeralConf.h"
+#include "fiscal/foundation/TGeradorOpcoes.h"
 #include "fiscal/foundation/TWebServicesConf.h"
+
+#include "platform/util/TTimeZoneConf.h"
 
 #include <QDateTime>
 
@@ -16,11 +21,6 @@ namespace {
 
 std::mutex TravaExibicao;
 std::function<void(const QString&)> ExibicaoMensagem;
-
-bool ContemAssinatura(const QByteArray& Xml)
-{
-    return Xml.toLower().contains("<signature");
-}
 
 } // namespace
 
@@ -181,10 +181,10 @@ void TDFeWebService::SalvarEnvio()
     const QString Prefixo = GerarPrefixoArquivo();
     if (FPConfiguracoes.Geral().Salvar())
         FPDFeOwner.Gravar(Prefixo + u'-' + FPArqEnv + QStringLiteral(".xml"), FPDadosMsg, {},
-                          ContemAssinatura(FPDadosMsg));
+                          XmlContemAssinatura(FPDadosMsg));
     if (FPConfiguracoes.WebServices().Salvar())
         FPDFeOwner.Gravar(Prefixo + u'-' + FPArqEnv + QStringLiteral("-soap.xml"), FPEnvelopeSoap,
-                          {}, ContemAssinatura(FPEnvelopeSoap));
+                          {}, XmlContemAssinatura(FPEnvelopeSoap));
 }
 
 void TDFeWebService::SalvarResposta()
@@ -240,7 +240,7 @@ void TDFeWebService::EnviarDados()
 
     // Envelope sem assinatura vai na convenção UTF-8, com a declaração.
     if ((FPMimeType.isEmpty() || FPMimeType.contains(QLatin1String("xml"), Qt::CaseInsensitive)) &&
-        !FPEnvelopeSoap.isEmpty() && !ContemAssinatura(FPEnvelopeSoap))
+        !FPEnvelopeSoap.isEmpty() && !XmlContemAssinatura(FPEnvelopeSoap))
         FPEnvelopeSoap = XmlComDeclaracaoUTF8(FPEnvelopeSoap);
 
     bool Retentar = false;
@@ -332,4 +332,25 @@ bool TDFeWebService::Executar()
         GerarException(GerarMsgErro(E), &E);
     }
     return Resultado;
+}
+
+void TDFeWebService::AjustarOpcoesGerador(TGeradorOpcoes& Opcoes)
+{
+    TGeralConf& Geral = FPConfiguracoes.Geral();
+    Opcoes.SetFormatoAlerta(Geral.FormatoAlerta());
+    Opcoes.SetRetirarAcentos(Geral.RetirarAcentos());
+    Opcoes.SetRetirarEspacos(Geral.RetirarEspacos());
+    Opcoes.SetIdentarXML(Geral.IdentarXML());
+    Opcoes.SetQuebraLinha(FPConfiguracoes.WebServices().QuebradeLinha());
+    TimeZoneConf().Assign(FPConfiguracoes.WebServices().TimeZoneConf());
+}
+
+void TDFeWebService::AjustarOpcoesWriter(TDIDuXmlWriterOptions& Opcoes)
+{
+    TGeralConf& Geral = FPConfiguracoes.Geral();
+    Opcoes.SetFormatoAlerta(Geral.FormatoAlerta());
+    Opcoes.SetRetirarAcentos(Geral.RetirarAcentos());
+    Opcoes.SetRetirarEspacos(Geral.RetirarEspacos());
+    Opcoes.SetIdentarXML(Geral.IdentarXML());
+    Opcoes.SetQuebraLinha(FPConfiguracoes.WebServices().QuebradeLinha());
 }

@@ -9,6 +9,8 @@
 
 class TDIDuDFe;
 class TConfiguracoes;
+class TGeradorOpcoes;
+class TDIDuXmlWriterOptions;
 
 /// Uma chamada a um web service: o serviço concreto diz o endereço, o namespace, a ação e a
 /// mensagem e lê a resposta; a base monta o envelope SOAP, salva envio e resposta, confere a
@@ -26,6 +28,12 @@ public:
     virtual void Clear();
     /// Executa a chamada; o resultado é o de TratarResposta (falso após falha tratada pelo log).
     virtual bool Executar();
+
+    /// Opções do gerador de texto XML tiradas das configurações (formato dos alertas, acentos,
+    /// espaços, identação, quebra de linha); também copia o fuso para o fuso do processo.
+    void AjustarOpcoesGerador(TGeradorOpcoes& Opcoes);
+    /// As mesmas opções para o escritor tipado, sem o fuso.
+    void AjustarOpcoesWriter(TDIDuXmlWriterOptions& Opcoes);
 
     /// Onde as mensagens com exibição pedida (WebServices.Visualizar) aparecem ao usuário.
     static void DefinirExibicaoMensagem(std::function<void(const QString&)> Funcao);

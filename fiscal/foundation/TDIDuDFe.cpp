@@ -1,5 +1,6 @@
 #include "fiscal/foundation/TDIDuDFe.h"
 
+#include "fiscal/foundation/DIDuDFeUtil.h"
 #include "fiscal/foundation/EDIDuDFeException.h"
 #include "fiscal/foundation/TArquivosConf.h"
 #include "fiscal/foundation/TCertificadosConf.h"
@@ -24,6 +25,12 @@ QString Aspas(const QString& Texto)
 }
 
 } // namespace
+
+QDateTime DataHoraAtualDFe(TDIDuDFe& ADFe)
+{
+    TWebServicesConf& WebServices = ADFe.Configuracoes().WebServices();
+    return DataHoraAtualDFe(WebServices.TimeZoneConf(), WebServices.UF());
+}
 
 TDIDuDFe::TDIDuDFe(QObject* AOwner) : QObject(AOwner), FSSL(std::make_unique<TDFeSSL>())
 {

@@ -6,6 +6,7 @@
 #include "fiscal/foundation/TDIDuMail.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -31,6 +32,11 @@ using TDIDuDFeOnTransmitError = std::function<void(
     int HttpError, int InternalError, const QString& URL, const QByteArray& DadosEnviados,
     const QString& SoapAction, bool& Retentar, bool& Tratado)>;
 using TDIDuDFeOnTransmitted = std::function<void(const QByteArray& XML, int HTTPResultCode)>;
+
+class TDIDuDFe;
+
+/// A hora atual no fuso configurado no componente (WebServices.TimeZoneConf e UF).
+QDateTime DataHoraAtualDFe(TDIDuDFe& ADFe);
 
 /// Base de todo componente de documento fiscal (o da NF-e deriva dela). É dona das
 /// configurações e do TDFeSSL, grava os XML, envia e-mail pelo componente ligado, registra o log
