@@ -334,23 +334,28 @@ bool TDFeWebService::Executar()
     return Resultado;
 }
 
-void TDFeWebService::AjustarOpcoesGerador(TGeradorOpcoes& Opcoes)
+namespace {
+
+/// As opções comuns do gerador de texto e do escritor tipado, tiradas das configurações.
+template <typename TOpcoes> void CopiarOpcoes(TConfiguracoes& Configuracoes, TOpcoes& Opcoes)
 {
-    TGeralConf& Geral = FPConfiguracoes.Geral();
+    TGeralConf& Geral = Configuracoes.Geral();
     Opcoes.SetFormatoAlerta(Geral.FormatoAlerta());
     Opcoes.SetRetirarAcentos(Geral.RetirarAcentos());
     Opcoes.SetRetirarEspacos(Geral.RetirarEspacos());
     Opcoes.SetIdentarXML(Geral.IdentarXML());
-    Opcoes.SetQuebraLinha(FPConfiguracoes.WebServices().QuebradeLinha());
+    Opcoes.SetQuebraLinha(Configuracoes.WebServices().QuebradeLinha());
+}
+
+} // namespace
+
+void TDFeWebService::AjustarOpcoesGerador(TGeradorOpcoes& Opcoes)
+{
+    CopiarOpcoes(FPConfiguracoes, Opcoes);
     TimeZoneConf().Assign(FPConfiguracoes.WebServices().TimeZoneConf());
 }
 
 void TDFeWebService::AjustarOpcoesWriter(TDIDuXmlWriterOptions& Opcoes)
 {
-    TGeralConf& Geral = FPConfiguracoes.Geral();
-    Opcoes.SetFormatoAlerta(Geral.FormatoAlerta());
-    Opcoes.SetRetirarAcentos(Geral.RetirarAcentos());
-    Opcoes.SetRetirarEspacos(Geral.RetirarEspacos());
-    Opcoes.SetIdentarXML(Geral.IdentarXML());
-    Opcoes.SetQuebraLinha(FPConfiguracoes.WebServices().QuebradeLinha());
+    CopiarOpcoes(FPConfiguracoes, Opcoes);
 }
