@@ -4,6 +4,7 @@
 
 #include "fiscal/foundation/EDIDuException.h"
 #include "fiscal/foundation/TCampoXml.h"
+#include "fiscal/foundation/TDIDuXmlDocument.h"
 #include "fiscal/foundation/TDIDuXmlNode.h"
 #include "fiscal/foundation/TSignature.h"
 
@@ -161,6 +162,31 @@ QVariant LerConteudoTipado(const TDIDuXmlNode* ANode, TDIDuTipoCampo Tipo)
     }
     throw EDIDuException(QStringLiteral("Node <%1> com conteúdo inválido. %2")
                              .arg(ANode ? ANode->Name() : QString(), C));
+}
+
+QVariant LerConteudoFilho(const TDIDuXmlNode* Pai, const QString& Nome, TDIDuTipoCampo Tipo)
+{
+    return LerConteudoTipado(Pai ? Pai->Childrens().FindAnyNs(Nome) : nullptr, Tipo);
+}
+
+QString LerAtributo(const TDIDuXmlNode* ANode, const QString& Nome)
+{
+    return ANode ? LerConteudoAtributo(ANode->Attributes().GetItem(Nome)) : QString();
+}
+
+bool LerRetornoXml(const QByteArray& XmlRetorno,
+                   const std::function<void(const TDIDuXmlNode& Raiz)>& Ler)
+{
+    if (XmlRetorno.isEmpty())
+        return false;
+    try {
+        TDIDuXmlDocument Doc;
+        Doc.LoadFromXml(XmlRetorno);
+        Ler(*Doc.Root());
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 QString LerConteudoAtributo(const TDIDuXmlAttribute* AAttribute)

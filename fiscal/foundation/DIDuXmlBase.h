@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 class TDIDuXmlAttribute;
 class TDIDuXmlNode;
 class TSignature;
@@ -92,6 +94,17 @@ QString AparaTexto(const QString& Texto);
 /// quando vazias); horas como QTime; tcBool verdadeiro só para "true". Data ou hora malformada
 /// lança EDIDuException.
 QVariant LerConteudoTipado(const TDIDuXmlNode* ANode, TDIDuTipoCampo Tipo);
+/// LerConteudoTipado do filho de Pai com esse nome local (qualquer prefixo); Pai nulo ou filho
+/// ausente leem como vazio.
+QVariant LerConteudoFilho(const TDIDuXmlNode* Pai, const QString& Nome,
+                          TDIDuTipoCampo Tipo = TDIDuTipoCampo::tcStr);
+/// Conteúdo aparado do atributo do nó com esse nome; vazio quando o nó ou o atributo faltam.
+QString LerAtributo(const TDIDuXmlNode* ANode, const QString& Nome);
+/// Lê um retorno de serviço: falso com o texto vazio; senão carrega o documento e passa a
+/// raiz a Ler. Qualquer falha (XML malformado, conversão) dá falso, e o que Ler já preencheu
+/// fica; nunca lança.
+bool LerRetornoXml(const QByteArray& XmlRetorno,
+                   const std::function<void(const TDIDuXmlNode& Raiz)>& Ler);
 /// Conteúdo aparado do atributo; vazio quando nulo.
 QString LerConteudoAtributo(const TDIDuXmlAttribute* AAttribute);
 /// Conteúdo do filho CNPJ; quando vazio (ou ausente), o do filho CPF.

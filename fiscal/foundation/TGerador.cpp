@@ -50,9 +50,13 @@ void TGerador::wGrupo(const QString& TAG, const QString& ID, bool Identar)
                 if (Det >= 0)
                     FTagNivel.truncate(Det);
             } else {
-                const int Pos = FTagNivel.indexOf(QLatin1Char('<') + Nome + QLatin1Char('>'));
-                if (Pos >= 0)
-                    FTagNivel.remove(Pos, Nome.size() + 2);
+                // A entrada do grupo aberto, com ou sem atributos.
+                int Pos = FTagNivel.indexOf(QLatin1Char('<') + Nome + QLatin1Char('>'));
+                if (Pos < 0)
+                    Pos = FTagNivel.indexOf(QLatin1Char('<') + Nome + QLatin1Char(' '));
+                const int Fim = Pos < 0 ? -1 : FTagNivel.indexOf(QLatin1Char('>'), Pos);
+                if (Fim >= 0)
+                    FTagNivel.remove(Pos, Fim - Pos + 1);
             }
         }
     }

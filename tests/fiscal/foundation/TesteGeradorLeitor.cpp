@@ -49,6 +49,8 @@ TEST(TGerador, CaminhoDosGruposNosAlertas)
     G.wGrupo("/prod");
     G.wGrupo("/det");
     EXPECT_EQ(G.TagNivel(), "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe>");
+    G.wGrupo("dup versao=\"1\"");
+    G.wGrupo("/dup");
     G.wGrupo("infProt", "PR01");
     G.wGrupo("/infProt");
     EXPECT_EQ(G.TagNivel(), "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe>");
