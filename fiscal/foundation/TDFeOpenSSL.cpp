@@ -15,8 +15,6 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
-#include <mutex>
-
 namespace {
 
 QString Hexa(const unsigned char* Dados, int Tamanho)
@@ -115,11 +113,18 @@ template <typename TAlimentar> bool LerEmBlocos(QIODevice& AStream, TAlimentar A
 
 void CarregarProvedoresOpenSSL()
 {
-    static std::once_flag Carregados;
-    std::call_once(Carregados, [] {
-        OSSL_PROVIDER_load(nullptr, "default");
-        OSSL_PROVIDER_load(nullptr, "legacy");
-    });
+    // Descarregados no fim do processo.
+    struct TProvedores
+    {
+        OSSL_PROVIDER* Padrao = OSSL_PROVIDER_load(nullptr, "default");
+        OSSL_PROVIDER* Legado = OSSL_PROVIDER_load(nullptr, "legacy");
+        ~TProvedores()
+        {
+            OSSL_PROVIDER_unload(Legado);
+            OSSL_PROVIDER_unload(Padrao);
+        }
+    };
+    static TProvedores Provedores;
 }
 
 bool LerDadosPKCS12(const QByteArray& Dados, const QByteArray& Senha, x509_st*& Certificado,

@@ -132,11 +132,16 @@ struct TColetorErros
     }
 };
 
-/// Schemas já lidos neste processo, pelo caminho do arquivo.
+/// Schemas já lidos neste processo, pelo caminho do arquivo; liberados no fim do processo.
 struct TCacheSchemas
 {
     std::mutex Trava;
     std::map<QString, xmlSchemaPtr> Schemas;
+    ~TCacheSchemas()
+    {
+        for (auto& [Arquivo, Schema] : Schemas)
+            xmlSchemaFree(Schema);
+    }
 };
 
 TCacheSchemas& CacheSchemas()

@@ -37,9 +37,22 @@ struct TModulo
     unsigned int QuantidadeSlots = 0;
 };
 
-std::map<QString, TModulo>& Modulos()
+/// Os módulos carregados, descarregados no fim do processo.
+struct TListaModulos : std::map<QString, TModulo>
 {
-    static std::map<QString, TModulo> Lista;
+    ~TListaModulos()
+    {
+        for (auto& [Caminho, Modulo] : *this) {
+            PKCS11_release_all_slots(Modulo.Contexto, Modulo.Slots, Modulo.QuantidadeSlots);
+            PKCS11_CTX_unload(Modulo.Contexto);
+            PKCS11_CTX_free(Modulo.Contexto);
+        }
+    }
+};
+
+TListaModulos& Modulos()
+{
+    static TListaModulos Lista;
     return Lista;
 }
 
