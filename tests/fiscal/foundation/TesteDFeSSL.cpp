@@ -1,5 +1,6 @@
 // Testes do TDFeSSL: certificados A1 (OpenSSL), origens, resumos, HMAC e CNPJ do certificado.
 #include "fiscal/foundation/EDIDuDFeException.h"
+#include "fiscal/foundation/TDFeOpenSSL.h"
 #include "fiscal/foundation/TDFeSSL.h"
 #include "fiscal/foundation/TDFeSSLCryptClass.h"
 #include "fiscal/foundation/TDFeSSLHttpClass.h"
@@ -349,6 +350,17 @@ TEST_F(TesteDFeSSL, CertificadoDeURLUsaCacheComMaisDe15Dias)
             EXPECT_EQ(Conferir.CertNumeroSerie(), Novo.NumeroSerie);
         }
     }
+}
+
+TEST_F(TesteDFeSSL, PEMParaDER)
+{
+    const TCertificadoGerado& Empresa = Certificados.Empresa();
+    EXPECT_TRUE(VerificarFormatoPEM(Empresa.CertificadoPem));
+    EXPECT_EQ(ConverterPEMParaDER(Empresa.CertificadoPem), Empresa.CertificadoDer);
+    EXPECT_FALSE(VerificarFormatoPEM(Empresa.CertificadoDer));
+    EXPECT_TRUE(ConverterPEMParaDER(Empresa.CertificadoDer).isEmpty());
+    // A chave PKCS#8 também é PEM; o DER dela começa por uma SEQUENCE.
+    EXPECT_EQ(ConverterPEMParaDER(Empresa.ChavePem).left(1), QByteArray("\x30", 1));
 }
 
 } // namespace

@@ -156,6 +156,14 @@ TEST_F(TesteDIDuDFe, ArquivoDaPastaDoProgramaSubstituiATabela)
     EXPECT_EQ(Componente.LerURLDeParams(QStringLiteral("NFe"), QStringLiteral("SP"), taHomologacao,
                                         QStringLiteral("NFeStatusServico"), 4),
               QStringLiteral("https://127.0.0.1/status"));
+
+    // Um arquivo de parâmetros informado substitui as linhas da tabela.
+    TConfiguracoes& Conf = Componente.Configuracoes();
+    Conf.LerParams(Arquivo.fileName());
+    EXPECT_EQ(Conf.WebServices().Params().value(1),
+              QStringLiteral("NFeStatusServico_4.00=https://127.0.0.1/status"));
+    EXPECT_EQ(MensagemDeErro([&] { Conf.LerParams(QStringLiteral("/nao/existe.ini")); }),
+              QStringLiteral("Arquivo de Parâmetro não encontrado: /nao/existe.ini"));
 }
 
 TEST_F(TesteDIDuDFe, SchemaDaPastaPelaVersao)
