@@ -37,23 +37,12 @@ struct TModulo
     unsigned int QuantidadeSlots = 0;
 };
 
-/// Os módulos carregados, descarregados no fim do processo.
-struct TListaModulos : std::map<QString, TModulo>
+/// Os módulos carregados. Ficam até o fim do processo sem descarga: na saída as bibliotecas
+/// PKCS#11 já podem ter destruído o próprio estado.
+std::map<QString, TModulo>& Modulos()
 {
-    ~TListaModulos()
-    {
-        for (auto& [Caminho, Modulo] : *this) {
-            PKCS11_release_all_slots(Modulo.Contexto, Modulo.Slots, Modulo.QuantidadeSlots);
-            PKCS11_CTX_unload(Modulo.Contexto);
-            PKCS11_CTX_free(Modulo.Contexto);
-        }
-    }
-};
-
-TListaModulos& Modulos()
-{
-    static TListaModulos Lista;
-    return Lista;
+    static auto* Lista = new std::map<QString, TModulo>();
+    return *Lista;
 }
 
 /// O módulo, carregado e com os slots lidos na primeira vez (um token precisa estar presente
