@@ -41,6 +41,8 @@ QByteArray ResumoSHA256(const QByteArray& Dados)
 
 QByteArray CodificarBase64(const QByteArray& Dados, int QuebraLinha)
 {
+    if (Dados.isEmpty())
+        return {};
     QByteArray Saida(4 * ((Dados.size() + 2) / 3), Qt::Uninitialized);
     const int N = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(Saida.data()),
                                   reinterpret_cast<const unsigned char*>(Dados.constData()),

@@ -105,6 +105,7 @@ TEST(Hash, ValoresConhecidos)
               "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
     EXPECT_EQ(ResumoSHA1("abc").toHex(), "a9993e364706816aba3e25717850c26c9cd0d89d");
     EXPECT_EQ(CodificarBase64("abc"), "YWJj");
+    EXPECT_EQ(CodificarBase64(QByteArray(), 76), "");
     EXPECT_EQ(CodificarBase64("ab"), "YWI=");
     EXPECT_EQ(CodificarBase64(QByteArray(60, 'x'), 76).count("\r\n"), 1);
     EXPECT_EQ(CodificarBase64(QByteArray(57, 'x'), 76).count("\r\n"), 0); // 76 caracteres exatos
