@@ -30,6 +30,17 @@ TEST(TGerador, CamposVaziosEscapeEQuebras)
               "<dh>20240305010203</dh><b>true</b>");
     EXPECT_TRUE(G.ListaDeAlertas().isEmpty());
 
+    TGerador Documentos;
+    Documentos.wCampoCNPJ("C02", "11.222.333/0001-81", 1058, true);
+    Documentos.wCampoCPF("C03", "123.456.789-09", 1058, true);
+    Documentos.wCampoCNPJ("C04", "123", 249, true);
+    Documentos.wCampoCPF("C05", "", 1058, false);
+    EXPECT_EQ(Documentos.ArquivoFormatoXML(),
+              "<CNPJ>11222333000181</CNPJ><CPF>12345678909</CPF><CNPJ/>");
+    EXPECT_EQ(Documentos.ListaDeAlertas(),
+              QStringList({"TAG: ID:C05/CPF(CPF) - Conteúdo inválido.",
+                           "TAG: ID:C05/CPF(CPF) - Conteúdo inválido."}));
+
     // O gerador alerta o texto curto já a partir de um caractere.
     G.wCampo(tcStr, "B1", "x", 2, 5, 1, "A");
     G.wCampoCNPJCPF("C1", "C2", "123.456.789-00");
