@@ -153,8 +153,13 @@ QByteArray TDIDuXmlDocument::Xml() const
     if (!Buffer)
         throw EDIDuXmlException(UltimoErro());
     Gravar(xmlSaveToBuffer(Buffer.get(), "UTF-8", int(FSaveOptions)), FXmlDoc);
-    return QByteArray(reinterpret_cast<const char*>(xmlBufferContent(Buffer.get())),
-                      xmlBufferLength(Buffer.get()));
+    QByteArray Texto(reinterpret_cast<const char*>(xmlBufferContent(Buffer.get())),
+                     xmlBufferLength(Buffer.get()));
+    // Sem formatação o texto vai para as mensagens dos serviços, que recusam quebras de linha
+    // fora dos elementos: sai sem a que a biblioteca põe depois da raiz.
+    if (!FSaveOptions.testFlag(TSaveOption::XML_SAVE_FORMAT) && Texto.endsWith('\n'))
+        Texto.chop(1);
+    return Texto;
 }
 
 std::unique_ptr<TDIDuXmlNode> TDIDuXmlDocument::CreateElement(const QString& AName,

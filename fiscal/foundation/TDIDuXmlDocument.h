@@ -47,7 +47,8 @@ public:
     TDIDuXmlNode* Root() const { return xmlRootElement.get(); }
     /// Destrói a raiz anterior (com a árvore) e passa a ser dono da nova.
     TDIDuXmlNode* SetRoot(std::unique_ptr<TDIDuXmlNode> ANode);
-    /// Documento serializado em UTF-8 com as opções de SaveOptions.
+    /// Documento serializado em UTF-8 com as opções de SaveOptions; sem XML_SAVE_FORMAT, sem a
+    /// quebra de linha depois da raiz.
     QByteArray Xml() const;
     TSaveOptions SaveOptions() const { return FSaveOptions; }
     void SetSaveOptions(TSaveOptions AOptions) { FSaveOptions = AOptions; }

@@ -62,7 +62,7 @@ TEST(TDIDuXmlDocument, ConteudoCDATAEscapadoEAcumulado)
     Duas->SetContent("um");
     Duas->SetContent("dois");
     EXPECT_EQ(Doc.Xml(), "<raiz><qrCode><![CDATA[https://sefaz/qr?p=1&q=2]]></qrCode>"
-                         "<texto>a&amp;b &lt;c&gt;</texto><duas>umdois</duas></raiz>\n");
+                         "<texto>a&amp;b &lt;c&gt;</texto><duas>umdois</duas></raiz>");
     EXPECT_EQ(Url->Content(), "https://sefaz/qr?p=1&q=2");
     EXPECT_EQ(Url->Childrens().Item(0)->NodeType(), TDIDuXmlNodeType::ntCData);
     EXPECT_EQ(Duas->Content(), "umdois");
@@ -81,7 +81,7 @@ TEST(TDIDuXmlDocument, SerializacaoPadraoEDoEscritor)
                          "  <infNFe>\n    <vazio/>\n    <nome>Ação</nome>\n  </infNFe>\n</NFe>\n");
     Doc.SetSaveOptions(OpcoesEscritor);
     EXPECT_EQ(Doc.Xml(), "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe><vazio></vazio>"
-                         "<nome>Ação</nome></infNFe></NFe>\n");
+                         "<nome>Ação</nome></infNFe></NFe>");
     EXPECT_EQ(Doc.Root()->InnerXml(), "<infNFe><vazio/><nome>Ação</nome></infNFe>");
     EXPECT_EQ(Doc.Root()->Childrens().Item(0)->OuterXml(),
               "<infNFe><vazio/><nome>Ação</nome></infNFe>");
@@ -172,7 +172,7 @@ TEST(TDIDuXmlDocument, AtributosUnicosRenomeadosERemovidos)
     No->Attributes().GetItem("Id")->SetName("ID");
     No->Attributes().GetItem("ID")->SetContent("NFe9");
     No->Attributes().Remove(No->Attributes().GetItem("versao"));
-    EXPECT_EQ(Doc.Xml(), "<infNFe ID=\"NFe9\"></infNFe>\n");
+    EXPECT_EQ(Doc.Xml(), "<infNFe ID=\"NFe9\"></infNFe>");
 }
 
 TEST(TDIDuXmlDocument, NamespacesDeclaradosTrocadosERemovidos)
@@ -188,7 +188,7 @@ TEST(TDIDuXmlDocument, NamespacesDeclaradosTrocadosERemovidos)
     Filho->AddChild("neto")->Namespaces().Add("urn:a", "b");
     EXPECT_EQ(Doc.Xml(),
               "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><a:filho "
-              "xmlns:a=\"urn:a\"><b:neto xmlns:b=\"urn:a\"></b:neto></a:filho></Signature>\n");
+              "xmlns:a=\"urn:a\"><b:neto xmlns:b=\"urn:a\"></b:neto></a:filho></Signature>");
     Ns->SetPrefixo("c");
     Ns->SetContent("urn:c");
     EXPECT_EQ(Filho->OuterXml(),
@@ -243,9 +243,9 @@ TEST(TDIDuXmlDocument, PosseDosNosCriadosAnexadosESoltos)
     TDIDuXmlDocument Outro;
     Outro.LoadFromXml("<de><outro>1</outro></de>");
     Doc->Root()->AppendChild(Outro.CreateElement("copiado"))->SetContent("2");
-    EXPECT_EQ(Doc->Xml(), "<raiz><anexado></anexado><copiado>2</copiado></raiz>\n");
+    EXPECT_EQ(Doc->Xml(), "<raiz><anexado></anexado><copiado>2</copiado></raiz>");
     Doc->SetRoot(Doc->CreateElement("nova"));
-    EXPECT_EQ(Doc->Xml(), "<nova></nova>\n");
+    EXPECT_EQ(Doc->Xml(), "<nova></nova>");
     Doc->Clear();
     EXPECT_EQ(Doc->Root(), nullptr);
     Doc.reset();
@@ -259,7 +259,7 @@ TEST(TDIDuXmlDocument, ImportaSoElementosDeUmTrecho)
     Doc.Root()->ImportXml("");
     Doc.Root()->ImportXml("texto<a>1</a><!--c--><b x=\"2\"><c/></b>");
     EXPECT_EQ(Doc.Root()->Childrens().Count(), 2);
-    EXPECT_EQ(Doc.Xml(), "<raiz><a>1</a><b x=\"2\"><c></c></b></raiz>\n");
+    EXPECT_EQ(Doc.Xml(), "<raiz><a>1</a><b x=\"2\"><c></c></b></raiz>");
     EXPECT_NE(MensagemDe([&] { Doc.Root()->ImportXml("<a>"); }), "<nada lançado>");
 }
 

@@ -125,7 +125,7 @@ TEST(TDIDuXmlWriter, OpcoesFiltroAtributoEDocumentoSemDeclaracao)
     Raiz->AppendChild(
         Escritor.AdicionarCampo(TDIDuTipoCampo::tcStr, "B04", "omitido", 0, 9, 0, ""));
     EXPECT_EQ(Doc.Xml(), "<NFe><xLgr>Rua Sao Joao;Fundos A</xLgr><infNFe versao=\"4.00\">x</infNFe>"
-                         "<vazio></vazio><qr><![CDATA[https://x?a=1&b=2]]></qr></NFe>\n");
+                         "<vazio></vazio><qr><![CDATA[https://x?a=1&b=2]]></qr></NFe>");
 
     TEscritorTeste Decimais;
     Decimais.Opcoes().SetSuprimirDecimais(true);
@@ -201,7 +201,7 @@ TEST(TDIDuXmlWriter, ModeloDeAssinaturaELeituraDeVolta)
         "</Transforms><DigestMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#sha1\">"
         "</DigestMethod><DigestValue>abc=</DigestValue></Reference></SignedInfo>"
         "<SignatureValue>def=</SignatureValue><KeyInfo><X509Data><X509Certificate>MIIB"
-        "</X509Certificate></X509Data></KeyInfo></Signature>\n");
+        "</X509Certificate></X509Data></KeyInfo></Signature>");
 
     TDIDuXmlDocument Lido;
     Lido.LoadFromXml(
