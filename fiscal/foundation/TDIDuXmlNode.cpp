@@ -210,6 +210,12 @@ TDIDuXmlNode* TDIDuXmlNode::AppendChild(std::unique_ptr<TDIDuXmlNode> ANode)
             ANode->FXmlDoc->RemoverSolto(ANode.get());
         ANode->FSolto = false;
     }
+    // Um nó solto pode ser ancestral deste: anexá-lo aqui faria um ciclo na árvore.
+    for (xmlNodePtr Acima = FXmlNode; Acima; Acima = Acima->parent) {
+        if (Acima == ANode->FXmlNode)
+            throw EDIDuXmlException(
+                QStringLiteral("Não é possível anexar um nó a ele mesmo ou a um descendente."));
+    }
     xmlNodePtr Anexado = xmlAddChild(FXmlNode, ANode->FXmlNode);
     if (!Anexado)
         throw EDIDuXmlException(UltimoErro());

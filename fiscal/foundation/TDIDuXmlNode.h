@@ -52,7 +52,8 @@ enum class TDIDuXmlNodeType
 class TDIDuXmlNode
 {
 public:
-    /// Lança EDIDuXmlException com documento ou nó nulos.
+    /// Passa a ser dono de xmlNode (e cria os invólucros da subárvore): um nó da biblioteca tem
+    /// um só invólucro. Lança EDIDuXmlException com documento ou nó nulos.
     TDIDuXmlNode(TDIDuXmlDocument* xmlDoc, _xmlNode* xmlNode);
     ~TDIDuXmlNode();
     TDIDuXmlNode(const TDIDuXmlNode&) = delete;
@@ -88,7 +89,8 @@ public:
     /// Cria o elemento no documento do nó e o anexa como último filho.
     TDIDuXmlNode* AddChild(const QString& AName, const QString& ANamespace = {},
                            const QString& APrefix = {});
-    /// Anexa como último filho e devolve o nó, agora deste pai; nulo não faz nada.
+    /// Anexa como último filho e devolve o nó, agora deste pai; nulo não faz nada. Anexar um
+    /// ancestral deste nó lança EDIDuXmlException.
     TDIDuXmlNode* AppendChild(std::unique_ptr<TDIDuXmlNode> ANode);
     /// Define o atributo (um já existente recebe o novo valor e mantém o seu invólucro).
     void SetAttribute(const QString& AName, const QString& AContent);

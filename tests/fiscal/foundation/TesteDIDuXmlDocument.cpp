@@ -223,6 +223,12 @@ TEST(TDIDuXmlDocument, FalhasComAsMensagensDoModelo)
          },
          "O nome do atributo não pode ser vazio."},
         {[&] { Raiz->Childrens().Remove(Outro.Root()); }, "Item não se encontra na lista."},
+        {[&] {
+             std::unique_ptr<TDIDuXmlNode> Solto = Doc.CreateElement("solto");
+             TDIDuXmlNode* Neto = Solto->AddChild("filho")->AddChild("neto");
+             Neto->AppendChild(std::move(Solto));
+         },
+         "Não é possível anexar um nó a ele mesmo ou a um descendente."},
     };
     for (const auto& Caso : Casos)
         EXPECT_EQ(MensagemDe(Caso.Acao), QString::fromUtf8(Caso.Mensagem));
