@@ -200,10 +200,10 @@ TEST_F(TesteAssinaturaXml, FalhasDaAssinatura)
         {"<Outro xmlns=\"urn:x\"><infNFe Id=\"NFe1\"><a/></infNFe></Outro>",
          QStringLiteral("Nenhum elemento encontrado")},
     };
-    for (const auto& [Xml, Inicio] : Casos) {
+    for (const auto& Caso : Casos) {
         const QString Texto = MensagemDeErro(
-            [&] { SSL.Assinar(Xml, QStringLiteral("NFe"), QStringLiteral("infNFe")); });
-        EXPECT_TRUE(Texto.startsWith(Inicio)) << Texto.toStdString();
+            [&] { SSL.Assinar(Caso.first, QStringLiteral("NFe"), QStringLiteral("infNFe")); });
+        EXPECT_TRUE(Texto.startsWith(Caso.second)) << Texto.toStdString();
     }
     TDFeSSL SemAssinador;
     EXPECT_EQ(MensagemDeErro([&] { SemAssinador.Assinar(NotaExemplo(1), {}, {}); }),

@@ -289,10 +289,10 @@ TEST_F(TesteDFeSSL, CNPJDoDocumentoContraOCertificado)
          QStringLiteral("O CNPJ do Documento é diferente do CNPJ do Certificado Digital")},
         {QStringLiteral("11222333000182"), QStringLiteral("Erro CNPJ Documento: CNPJ inválido")},
     };
-    for (const auto& [Documento, Esperado] : Casos)
-        EXPECT_EQ(MensagemDeErro([&] { SSL.ValidarCNPJCertificado(Documento); }),
-                  Esperado.isEmpty() ? QStringLiteral("(nenhuma exceção)") : Esperado)
-            << Documento.toStdString();
+    for (const auto& Caso : Casos)
+        EXPECT_EQ(MensagemDeErro([&] { SSL.ValidarCNPJCertificado(Caso.first); }),
+                  Caso.second.isEmpty() ? QStringLiteral("(nenhuma exceção)") : Caso.second)
+            << Caso.first.toStdString();
 }
 
 TEST_F(TesteDFeSSL, BibliotecasRecusadasMantemAEstrategiaAtual)

@@ -130,9 +130,10 @@ TEST_F(TesteDIDuDFe, ChavesPorVersaoEFalhasDaTabela)
                                               "\"DIDuServicos\"")},
         {QString(), QStringLiteral("UF não pode ser vazia")},
     };
-    for (const auto& [UF, Esperado] : Erros) {
+    for (const auto& [UFCaso, Esperado] : Erros) {
         double Versao = 4.00;
         QString URL;
+        const QString UF = UFCaso; // o clang 14 não captura ligações estruturadas em lambdas
         EXPECT_EQ(MensagemDeErro([&] {
                       Componente.LerServicoDeParams(QStringLiteral("NFe"), UF, taProducao,
                                                     QStringLiteral("NFeAutorizacao"), Versao, URL);
