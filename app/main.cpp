@@ -8,8 +8,10 @@
 #include "backoffice/registrations/forms/TFrmCadEmpresa.h"
 #include "core/AppConstantes.h"
 #include "core/forms/RegistroFormularios.h"
+#include "core/Processo.h"
 #include "core/forms/TFrmPrincipal.h"
 #include "core/forms/TFrmSplash.h"
+#include "platform/ui/EncerramentoPorSinal.h"
 #include "pos/forms/RegistroFormulariosPDV.h"
 
 #include <QApplication>
@@ -51,6 +53,12 @@ TLigacoesPrincipal Ligacoes()
 
 int main(int argc, char* argv[])
 {
+    // Antes de qualquer thread: desligamento da máquina ou Ctrl+C fecham o sistema direito.
+    InstalarEncerramentoPorSinal([] {
+        if (FrmPrincipal)
+            FrmPrincipal->ForcarFechamento();
+        TerminarProcesso(0);
+    });
     QApplication App(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvi"));
     QApplication::setApplicationDisplayName(QStringLiteral("Orvi"));
