@@ -1,6 +1,7 @@
 // A marcação do cupom: tags traduzidas num dialeto de marcas legíveis.
 #include "tests/devices/DialetoMarcadores.h"
 #include "tests/devices/ImagensTeste.h"
+#include "tests/support/ImpressaoQt.h"
 
 #include "devices/impressora/TDIDuPosPrinter.h"
 #include "platform/util/Hash.h"

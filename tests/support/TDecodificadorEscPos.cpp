@@ -45,6 +45,7 @@ QString NomeTabela(int N)
     switch (N) {
     case 0:
         return QStringLiteral("PC437");
+    case 2:
         return QStringLiteral("PC850");
     case 3:
         return QStringLiteral("PC860");
@@ -263,7 +264,7 @@ void TDecodificadorEscPos::Esc()
     case 'M': {
         const int N = Parametro(QStringLiteral("ESC M"));
         if (N >= 0)
-            Marca(QStringLiteral("FONTE %1").arg(N % 48 == 0 ? u'A' : u'B'));
+            Marca(QStringLiteral("FONTE %1").arg(QChar(N % 48 == 0 ? u'A' : u'B')));
         return;
     }
     case 'a': {
