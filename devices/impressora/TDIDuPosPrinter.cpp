@@ -619,6 +619,19 @@ bool TDIDuPosPrinter::PodeLerDaPorta() const
            Tipo != TDIDuDeviceType::dtRawPrinter;
 }
 
+std::function<void()> TDIDuPosPrinter::RestauracaoDaPorta()
+{
+    // Só fecha o que esta leitura abriu: uma leitura dentro de outra não derruba a porta.
+    const bool EstavaAtivo = FAtivo;
+    const bool PortaAberta = FDevice->Ativo();
+    return [this, EstavaAtivo, PortaAberta] {
+        if (!EstavaAtivo)
+            Desativar();
+        if (!PortaAberta && FDevice->Ativo())
+            FecharPorta();
+    };
+}
+
 TDIDuPosPrinterStatus TDIDuPosPrinter::LerStatusImpressora(int Tentativas)
 {
     using enum TDIDuPosTipoStatus;
@@ -628,14 +641,8 @@ TDIDuPosPrinterStatus TDIDuPosPrinter::LerStatusImpressora(int Tentativas)
         return TDIDuPosPrinterStatus{stApenasEscrita};
 
     TDIDuPosPrinterStatus Status;
-    const bool EstavaAtivo = FAtivo;
     {
-        TAoSair Restaurar([this, EstavaAtivo] {
-            if (!EstavaAtivo)
-                Desativar();
-            if (FDevice->Ativo())
-                FecharPorta();
-        });
+        TAoSair Restaurar(RestauracaoDaPorta());
         Ativar();
         AbrirPorta();
         for (int Tentativa = 0; Tentativa < Tentativas; ++Tentativa) {
@@ -654,17 +661,11 @@ TDIDuPosPrinterStatus TDIDuPosPrinter::LerStatusImpressora(int Tentativas)
 QString TDIDuPosPrinter::LerInfoImpressora()
 {
     GravarLog(QStringLiteral("LerInfoImpressora"));
-    const bool EstavaAtivo = FAtivo;
     if (!PodeLerDaPorta())
         throw EPosPrinterException(
             QStringLiteral("Leitura de Informações não disponível na porta: ") +
             NomeEnum(FDevice->DeviceType()));
-    TAoSair Restaurar([this, EstavaAtivo] {
-        if (!EstavaAtivo)
-            Desativar();
-        if (FDevice->Ativo())
-            FecharPorta();
-    });
+    TAoSair Restaurar(RestauracaoDaPorta());
     Ativar();
     AbrirPorta();
     const QString Info = FDialeto->LerInfo();

@@ -180,6 +180,8 @@ private:
     void AbrirPorta();
     void FecharPorta();
     void LerCapacidades();
+    /// Devolve o que põe a impressora e a porta como estavam antes de uma leitura.
+    std::function<void()> RestauracaoDaPorta();
     int Capacidade(const int& Campo);
     void LimparCapacidades();
     void TrocarDialeto(TDIDuPosPrinterClass* Novo, bool Dono);
