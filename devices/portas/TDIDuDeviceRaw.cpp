@@ -6,9 +6,8 @@
 
 #include <algorithm>
 
-#if __has_include(<cups/cups.h>)
+#ifdef ORVI_COM_CUPS
 #include <cups/cups.h>
-#define ORVI_COM_CUPS 1
 #endif
 
 namespace {

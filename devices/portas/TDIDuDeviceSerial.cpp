@@ -316,7 +316,8 @@ QByteArray TDIDuDeviceSerial::LeString(int ATimeOutMilissegundos, int NumBytes,
                                        const QByteArray& Terminador)
 {
     if (!fsSerial.Aberta())
-        DoException(EDIDuDeviceException(QStringLiteral("Porta %1 não está aberta").arg(fpPorta)));
+        DoException(
+            EDIDuDeviceException(QStringLiteral("Porta %1 não está aberta").arg(fpOwner->Porta())));
     try {
         return fsSerial.Ler(ATimeOutMilissegundos, NumBytes, Terminador);
     } catch (const EDIDuDeviceException& E) {

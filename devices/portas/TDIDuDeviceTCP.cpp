@@ -82,7 +82,8 @@ QByteArray TDIDuDeviceTCP::LeString(int ATimeOutMilissegundos, int NumBytes,
 {
     try {
         if (!fsSocket.Conectado())
-            throw EDIDuDeviceException(QStringLiteral("Porta %1 não está conectada").arg(fpPorta));
+            throw EDIDuDeviceException(
+                QStringLiteral("Porta %1 não está conectada").arg(fpOwner->Porta()));
         return fsSocket.Ler(ATimeOutMilissegundos, NumBytes, Terminador);
     } catch (const EDIDuDeviceException& E) {
         DoException(E);

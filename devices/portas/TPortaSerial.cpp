@@ -194,7 +194,9 @@ void TPortaSerial::Configurar(int ABaud, int AData, char AParidade, int AStop, b
     T.c_iflag &= ~(IXON | IXOFF | IXANY);
     if (SoftFlow)
         T.c_iflag |= IXON | IXOFF;
-    T.c_cc[VMIN] = 0;
+    // Com VMIN 0 a leitura sem bloqueio devolve 0 sem dados, como se fosse o fim; com 1 ela
+    // devolve EAGAIN e a espera fica com o poll.
+    T.c_cc[VMIN] = 1;
     T.c_cc[VTIME] = 0;
     const auto Achou = std::find_if(std::begin(Velocidades), std::end(Velocidades),
                                     [ABaud](const TVelocidade& V) { return V.Baud == ABaud; });
@@ -202,8 +204,19 @@ void TPortaSerial::Configurar(int ABaud, int AData, char AParidade, int AStop, b
         cfsetispeed(&T, Achou->Constante);
         cfsetospeed(&T, Achou->Constante);
     }
-    if (tcsetattr(FHandle, TCSANOW, &T) < 0)
-        LancarErroSistema(errno, QStringLiteral("tcsetattr"));
+    if (tcsetattr(FHandle, TCSANOW, &T) < 0) {
+        // A libc confere o que o driver guardou. Um driver sem bits de dados nem paridade
+        // (o pseudo-terminal força 8 bits sem paridade) fica com o resto aplicado: serve.
+        const int Erro = errno;
+        termios Lido;
+        const bool SoTamanhoEParidade =
+            Erro == EINVAL && tcgetattr(FHandle, &Lido) == 0 &&
+            cfgetospeed(&Lido) == cfgetospeed(&T) &&
+            ((Lido.c_cflag ^ T.c_cflag) & ~tcflag_t(CSIZE | PARENB)) == 0 &&
+            Lido.c_iflag == T.c_iflag;
+        if (!SoTamanhoEParidade)
+            LancarErroSistema(Erro, QStringLiteral("tcsetattr"));
+    }
     if (Achou == std::end(Velocidades) && !DefinirBaudArbitrario(FHandle, ABaud))
         LancarErroSistema(EINVAL, QStringLiteral("baud %1").arg(ABaud));
 }
