@@ -7,6 +7,10 @@
 #include "devices/impressora/TDIDuPosPrinter.h"
 #include "devices/portas/TDIDuDevice.h"
 
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -272,4 +276,64 @@ TEST(ImpressoraCupomSemPorta, ImprimirTagsListaOVocabulario)
     EXPECT_TRUE(
         Enviado.contains("<ignorar_tags> - Bloco - Ignora todas as Tags contidas no Bloco"));
     EXPECT_TRUE(Enviado.endsWith(QByteArray::fromHex("1d5600")));
+}
+
+TEST_F(ImpressoraCupom, ImprimirCmdEsvaziaOBufferAntesEZerarReinicializa)
+{
+    Impressora.Ativar();
+    Impressora.Buffer().Add("<n>pendente");
+    Impressora.ImprimirCmd("\x1b@");
+    Impressora.Zerar();
+    EXPECT_EQ(Impressora.FonteStatus(), TDIDuPosFonte{TDIDuPosTipoFonte::ftNormal});
+    EXPECT_TRUE(Impressora.Inicializada());
+    EXPECT_EQ(Envios, (QList<QByteArray>{Inicializa850 + QByteArray::fromHex("1b2108") + "pendente",
+                                         "\x1b@", "\x1b@", Inicializa850}));
+}
+
+TEST_F(ImpressoraCupom, TrocarOModeloDesativa)
+{
+    Impressora.Ativar();
+    ASSERT_TRUE(Impressora.Device().Ativo());
+    Impressora.SetModelo(TDIDuPosPrinterModelo::ppTexto);
+    EXPECT_FALSE(Impressora.Ativo());
+    EXPECT_FALSE(Impressora.Device().Ativo());
+    EXPECT_EQ(Impressora.PosPrinter()->ModeloStr, "Texto");
+}
+
+TEST_F(ImpressoraCupom, LogEmArquivo)
+{
+    const QString Log = Caminho("impressora.log");
+    Impressora.SetArqLOG(Log);
+    Impressora.Ativar();
+    Impressora.Imprimir("<n>A");
+    QFile Arquivo(Log);
+    ASSERT_TRUE(Arquivo.open(QIODevice::ReadOnly));
+    const QString Texto = QString::fromUtf8(Arquivo.readAll());
+    EXPECT_TRUE(Texto.contains("\r\nATIVAR - ")) << Texto.toStdString();
+    EXPECT_TRUE(Texto.contains("  - Modelo.: EscPosEpson\r\n"));
+    EXPECT_TRUE(Texto.contains("  - Tipo...: File\r\n"));
+    EXPECT_TRUE(
+        Texto.contains(QRegularExpression("-- \\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d:\\d{3} - "
+                                          "TraduzirTag\\(<n>\\) -> \\[ESC\\]!\\[BS\\]\r\n")));
+    EXPECT_TRUE(Texto.contains("EnviarStringDevice([ESC]2[ESC]t[STX][ESC]![BS]A)\r\n"));
+}
+
+TEST(DispositivoImprimePos, PosicionaPorLinhaEColuna)
+{
+    QTemporaryDir Pasta;
+    const QString Saida = Pasta.filePath("linha.txt");
+    TDIDuDevice Device;
+    Device.SetPorta(Saida);
+    Device.Ativar();
+    Device.ImprimePos(0, 5, "abc");
+    Device.ImprimePos(2, 3, "x");
+    Device.ImprimePos(2, 6, "");
+    Device.ImprimePos(-1, 0, "nada");
+    Device.ImprimePos(1, 0, "y");
+    Device.ImprimePos(1, 4, "z");
+    Device.Desativar();
+    QFile Arquivo(Saida);
+    ASSERT_TRUE(Arquivo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(Arquivo.readAll(), QByteArray("     abc") + "\n\n\r   x" + "\f" + "\n\ry" + "   z");
+    EXPECT_EQ(Device.PosImp(), QPoint(1, 5));
 }
