@@ -3,13 +3,12 @@
 
 #include "devices/LogDispositivos.h"
 #include "devices/impressora/PaginaDeCodigo.h"
-#include "devices/portas/TDIDuDevice.h"
 #include "devices/impressora/TDIDuEscPosEpson.h"
+#include "devices/portas/TDIDuDevice.h"
 #include "platform/util/Hash.h"
 
 #include <QDateTime>
 #include <QFile>
-#include <QFileInfo>
 #include <QThread>
 
 #include <cmath>
@@ -18,7 +17,7 @@ namespace {
 
 const QString Regua = QString(80, u'-');
 
-// Mantém um valor durante um bloco e o devolve ao sair, também quando o bloco lança.
+// Executa uma ação ao sair do bloco, também quando o bloco lança.
 template <class F> class TAoSair
 {
 public:
@@ -303,8 +302,9 @@ void TDIDuPosPrinter::SetModeloExterno(TDIDuPosPrinterClass* Valor)
         return;
     GravarLog(QStringLiteral("SetModeloExterno()"));
     if (!Valor) {
-        FModeloExterno = nullptr;
+        // Troca primeiro, para a troca reconhecer o dialeto externo e restaurar o envio padrão.
         SetModelo(TDIDuPosPrinterModelo::ppTexto);
+        FModeloExterno = nullptr;
         return;
     }
     const bool EraExterno = FDialeto == FModeloExterno;

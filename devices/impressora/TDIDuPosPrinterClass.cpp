@@ -250,7 +250,8 @@ TRasterImagem TDIDuPosPrinterClass::ArquivoImagemToRasterStr(const QString& Arqu
         throw EPosPrinterException(
             QStringLiteral("Arquivo: %1 não pôde ser lido").arg(ArquivoImagem));
     const QByteArray Conteudo = Arquivo.readAll();
-    if (EhBMPMonocromatico(Conteudo))
+    // BMP de 1 bit, de baixo para cima e sem compressão, é lido à mão; o resto, pelo Qt.
+    if (EhBMPMonocromatico(Conteudo) && Le32(Conteudo, 22) > 0 && Le32(Conteudo, 30) == 0)
         return BMPMonocromaticoToRasterStr(Conteudo);
 
     QImage Origem;

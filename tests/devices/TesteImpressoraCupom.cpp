@@ -1,4 +1,5 @@
 // A impressora de cupom: Imprimir byte a byte numa porta de arquivo, buffer, colunas e alturas.
+#include "tests/devices/DialetoMarcadores.h"
 #include "tests/devices/ImpressoraEmArquivo.h"
 #include "tests/support/Amostras.h"
 #include "tests/support/ImpressaoQt.h"
@@ -336,4 +337,31 @@ TEST(DispositivoImprimePos, PosicionaPorLinhaEColuna)
     ASSERT_TRUE(Arquivo.open(QIODevice::ReadOnly));
     EXPECT_EQ(Arquivo.readAll(), QByteArray("     abc") + "\n\n\r   x" + "\f" + "\n\ry" + "   z");
     EXPECT_EQ(Device.PosImp(), QPoint(1, 5));
+}
+
+TEST(ImpressoraCupomSemPorta, ModeloExternoDevolveOEnvioPadrao)
+{
+    TDIDuPosPrinter Impressora;
+    QStringList Quem;
+    Impressora.OnEnviarStringDevice = [&Quem](const QByteArray&, bool& Tratado) {
+        Quem << "padrao";
+        Tratado = true;
+    };
+    TDialetoMarcadores Externo(&Impressora);
+    Impressora.SetModeloExterno(&Externo);
+    EXPECT_EQ(Impressora.Modelo(), TDIDuPosPrinterModelo::ppExterno);
+    EXPECT_EQ(Impressora.PosPrinter(), &Externo);
+    Impressora.OnEnviarStringDevice = [&Quem](const QByteArray&, bool& Tratado) {
+        Quem << "externo";
+        Tratado = true;
+    };
+    Impressora.SetPorta("NULL");
+    Impressora.Ativar();
+    Impressora.Imprimir("a");
+    Impressora.SetModeloExterno(nullptr);
+    EXPECT_EQ(Impressora.Modelo(), TDIDuPosPrinterModelo::ppTexto);
+    EXPECT_FALSE(Impressora.Ativo());
+    Impressora.Ativar();
+    Impressora.Imprimir("b");
+    EXPECT_EQ(Quem, (QStringList{"externo", "padrao"}));
 }
