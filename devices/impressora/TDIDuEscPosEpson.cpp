@@ -156,34 +156,27 @@ QByteArray TDIDuEscPosEpson::ComandoGaveta(int NumGaveta)
 QByteArray ComandoCodBarrasEscPos(const QString& ATag, const QByteArray& ACodigo,
                                   bool MostrarCodigo, int LarguraLinha, int Altura)
 {
+    // A simbologia (GS k, função B) e, no Code 128, o subconjunto inicial.
+    static const struct
+    {
+        const char* Tag;
+        int Simbologia;
+        const char* Subconjunto;
+    } Simbologias[] = {{"<upca>", 65, ""},       {"<upce>", 66, ""},       {"<ean13>", 67, ""},
+                       {"<ean8>", 68, ""},       {"<code39>", 69, ""},     {"<inter>", 70, ""},
+                       {"<codabar>", 71, ""},    {"<code93>", 72, ""},     {"<code128>", 73, "{B"},
+                       {"<code128b>", 73, "{B"}, {"<code128a>", 73, "{A"}, {"<code128c>", 73, "{C"},
+                       {"<msi>", 82, ""}};
     const QString Tag = ATag.toLower();
     int Simbologia = 0;
     QByteArray Subconjunto;
-    if (Tag == u"<upca>")
-        Simbologia = 65;
-    else if (Tag == u"<upce>")
-        Simbologia = 66;
-    else if (Tag == u"<ean13>")
-        Simbologia = 67;
-    else if (Tag == u"<ean8>")
-        Simbologia = 68;
-    else if (Tag == u"<code39>")
-        Simbologia = 69;
-    else if (Tag == u"<inter>")
-        Simbologia = 70;
-    else if (Tag == u"<codabar>")
-        Simbologia = 71;
-    else if (Tag == u"<code93>")
-        Simbologia = 72;
-    else if (Tag == u"<code128>" || Tag == u"<code128b>")
-        Simbologia = 73, Subconjunto = "{B";
-    else if (Tag == u"<code128a>")
-        Simbologia = 73, Subconjunto = "{A";
-    else if (Tag == u"<code128c>")
-        Simbologia = 73, Subconjunto = "{C";
-    else if (Tag == u"<msi>")
-        Simbologia = 82;
-    else
+    for (const auto& Item : Simbologias) {
+        if (Tag == QLatin1String(Item.Tag)) {
+            Simbologia = Item.Simbologia;
+            Subconjunto = Item.Subconjunto;
+        }
+    }
+    if (Simbologia == 0)
         return ACodigo;
 
     QByteArray Dados = ACodigo;
