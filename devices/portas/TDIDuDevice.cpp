@@ -11,9 +11,6 @@
 #include "devices/portas/TDIDuDeviceSerial.h"
 #include "devices/portas/TDIDuDeviceTCP.h"
 
-#include <QDateTime>
-#include <QFile>
-
 #include <algorithm>
 
 TDIDuDevice::TDIDuDevice()
@@ -521,16 +518,8 @@ bool TDIDuDevice::PedirPermissoesBlueTooth()
 void TDIDuDevice::GravaLog(const QString& AString)
 {
     qCDebug(lcDispositivos).noquote() << AString;
-    if (fsArqLOG.isEmpty())
-        return;
-    QFile Arquivo(fsArqLOG);
-    if (!Arquivo.open(QIODevice::WriteOnly | QIODevice::Append))
-        return;
-    const QString Linha =
-        QStringLiteral("-- ") +
-        QDateTime::currentDateTime().toString(QStringLiteral("dd/MM hh:mm:ss:zzz")) +
-        QLatin1Char(' ') + AString + QStringLiteral("\r\n");
-    Arquivo.write(Linha.toUtf8());
+    if (!fsArqLOG.isEmpty())
+        AnexarAoLog(fsArqLOG, ' ' + AString.toUtf8());
 }
 
 QString TDIDuDevice::TraduzirLog(const QByteArray& AString)
