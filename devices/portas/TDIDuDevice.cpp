@@ -413,7 +413,8 @@ void TDIDuDevice::SetTimeOutMilissegundos(int Valor)
 
 void TDIDuDevice::EnviaString(const QByteArray& AString)
 {
-    GravaLog(QStringLiteral("EnviaString") + TraduzirLog(AString) + QLatin1Char(')'));
+    if (LogAtivo())
+        GravaLog(QStringLiteral("EnviaString") + TraduzirLog(AString) + QLatin1Char(')'));
     fsDeviceAtivo->EnviaString(AString);
 }
 
@@ -433,7 +434,8 @@ QByteArray TDIDuDevice::LeString(int ATimeOutMilissegundos, int NumBytes,
                  .arg(NumBytes)
                  .arg(TraduzirLog(Terminador)));
     const QByteArray Lido = fsDeviceAtivo->LeString(ATimeOutMilissegundos, NumBytes, Terminador);
-    GravaLog(QStringLiteral("  ") + TraduzirLog(Lido));
+    if (LogAtivo())
+        GravaLog(QStringLiteral("  ") + TraduzirLog(Lido));
     return Lido;
 }
 
@@ -514,6 +516,11 @@ bool TDIDuDevice::PedirPermissoesBlueTooth()
 }
 
 // ---------------------------------------------------------------- log e falhas
+
+bool TDIDuDevice::LogAtivo() const
+{
+    return !fsArqLOG.isEmpty() || lcDispositivos().isDebugEnabled();
+}
 
 void TDIDuDevice::GravaLog(const QString& AString)
 {
