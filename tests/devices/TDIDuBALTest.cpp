@@ -7,7 +7,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QLocale>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -228,4 +230,27 @@ TEST(TDIDuBAL, PadroesDoComponente)
     EXPECT_EQ(Modelo, TDIDuBALModelo::balWeightechWT3000IR_ABS);
     EXPECT_EQ(NomeEnum(TDIDuBALModelo::balGenerica), QStringLiteral("balGenerica"));
     EXPECT_FALSE(ModeloPorNome(QStringLiteral("balInexistente"), Modelo));
+}
+
+TEST_F(BalancaPty, LogDaBalancaComPedidosERespostas)
+{
+    QTemporaryDir Pasta;
+    Balanca.SetArqLOG(Pasta.filePath(QStringLiteral("balanca.log")));
+    QStringList Oferecidas;
+    Balanca.SetOnGravarLog([&](const QString& Linha, bool& Tratado) {
+        Oferecidas << Linha;
+        Tratado = Linha.contains(QLatin1String("UltimoPesoLido"));
+    });
+    TBalancaFalsa Falsa(Pty, {STX + "001500" + ETX});
+    ASSERT_DOUBLE_EQ(Balanca.LePeso(5000), 1.5);
+    QFile Log(Balanca.ArqLOG());
+    ASSERT_TRUE(Log.open(QIODevice::ReadOnly));
+    const QByteArray Texto = Log.readAll();
+    EXPECT_TRUE(Texto.contains("ATIVAR - ")) << Texto.toStdString();
+    EXPECT_TRUE(Texto.contains(" - Modelo: Generica - Porta: " + Pty.NomeEscravo().toUtf8()));
+    EXPECT_TRUE(Texto.contains(" TX -> \x05"));
+    EXPECT_TRUE(Texto.contains(" RX <- " + STX + "001500" + ETX));
+    // A linha tratada pelo dono não vai ao arquivo.
+    EXPECT_FALSE(Texto.contains("UltimoPesoLido"));
+    EXPECT_TRUE(Oferecidas.filter(QStringLiteral("UltimoPesoLido: 1.5 - Resposta: ")).size() == 1);
 }
