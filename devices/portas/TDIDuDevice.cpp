@@ -11,9 +11,6 @@
 #include "devices/portas/TDIDuDeviceSerial.h"
 #include "devices/portas/TDIDuDeviceTCP.h"
 
-#include <QDateTime>
-#include <QFile>
-
 #include <algorithm>
 
 TDIDuDevice::TDIDuDevice()
@@ -416,7 +413,8 @@ void TDIDuDevice::SetTimeOutMilissegundos(int Valor)
 
 void TDIDuDevice::EnviaString(const QByteArray& AString)
 {
-    GravaLog(QStringLiteral("EnviaString") + TraduzirLog(AString) + QLatin1Char(')'));
+    if (LogAtivo())
+        GravaLog(QStringLiteral("EnviaString") + TraduzirLog(AString) + QLatin1Char(')'));
     fsDeviceAtivo->EnviaString(AString);
 }
 
@@ -436,7 +434,8 @@ QByteArray TDIDuDevice::LeString(int ATimeOutMilissegundos, int NumBytes,
                  .arg(NumBytes)
                  .arg(TraduzirLog(Terminador)));
     const QByteArray Lido = fsDeviceAtivo->LeString(ATimeOutMilissegundos, NumBytes, Terminador);
-    GravaLog(QStringLiteral("  ") + TraduzirLog(Lido));
+    if (LogAtivo())
+        GravaLog(QStringLiteral("  ") + TraduzirLog(Lido));
     return Lido;
 }
 
@@ -518,19 +517,16 @@ bool TDIDuDevice::PedirPermissoesBlueTooth()
 
 // ---------------------------------------------------------------- log e falhas
 
+bool TDIDuDevice::LogAtivo() const
+{
+    return !fsArqLOG.isEmpty() || lcDispositivos().isDebugEnabled();
+}
+
 void TDIDuDevice::GravaLog(const QString& AString)
 {
     qCDebug(lcDispositivos).noquote() << AString;
-    if (fsArqLOG.isEmpty())
-        return;
-    QFile Arquivo(fsArqLOG);
-    if (!Arquivo.open(QIODevice::WriteOnly | QIODevice::Append))
-        return;
-    const QString Linha =
-        QStringLiteral("-- ") +
-        QDateTime::currentDateTime().toString(QStringLiteral("dd/MM hh:mm:ss:zzz")) +
-        QLatin1Char(' ') + AString + QStringLiteral("\r\n");
-    Arquivo.write(Linha.toUtf8());
+    if (!fsArqLOG.isEmpty())
+        AnexarAoLog(fsArqLOG, ' ' + AString.toUtf8());
 }
 
 QString TDIDuDevice::TraduzirLog(const QByteArray& AString)

@@ -153,6 +153,9 @@ public:
 
     /// Uma linha no log de rastreio, quando há ArqLOG (falhas ao gravar são ignoradas).
     void GravaLog(const QString& AString);
+    /// Verdadeiro quando há para onde mandar o log (ArqLOG ou a categoria orvi.devices em
+    /// depuração): só então os dados enviados e recebidos são traduzidos.
+    bool LogAtivo() const;
     /// Os bytes legíveis no log: controles como "[ESC]", "[LF]", outros como "[200]".
     static QString TraduzirLog(const QByteArray& AString);
     /// Grava "classe: mensagem" no log e lança a exceção ao chamador.

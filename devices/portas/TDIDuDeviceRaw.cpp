@@ -74,15 +74,19 @@ QList<TFilaCups> ListarFilas(http_t* Http)
     return Filas;
 }
 
-#endif
-
-int IndiceSemCaixa(const QList<TFilaCups>& Filas, const QString& Nome)
+/// Os nomes das filas e a posição da padrão (-1 sem padrão).
+QStringList NomesDasFilas(const QList<TFilaCups>& Filas, int* IndicePadrao)
 {
-    for (int I = 0; I < Filas.size(); ++I)
-        if (Filas.at(I).Nome.compare(Nome, Qt::CaseInsensitive) == 0)
-            return I;
-    return -1;
+    QStringList Nomes;
+    for (const TFilaCups& Fila : Filas) {
+        if (Fila.Padrao && IndicePadrao)
+            *IndicePadrao = int(Nomes.size());
+        Nomes << Fila.Nome;
+    }
+    return Nomes;
 }
+
+#endif
 
 } // namespace
 
@@ -95,12 +99,7 @@ QStringList TDIDuDeviceRaw::Impressoras(int* IndicePadrao, int ATimeOut)
         *IndicePadrao = -1;
 #ifdef ORVI_COM_CUPS
     const TConexaoCups Conexao(ATimeOut);
-    const QList<TFilaCups> Filas = ListarFilas(Conexao.Http());
-    for (const TFilaCups& Fila : Filas) {
-        if (Fila.Padrao && IndicePadrao)
-            *IndicePadrao = int(Nomes.size());
-        Nomes << Fila.Nome;
-    }
+    Nomes = NomesDasFilas(ListarFilas(Conexao.Http()), IndicePadrao);
 #else
     Q_UNUSED(ATimeOut);
 #endif
@@ -125,11 +124,16 @@ int TDIDuDeviceRaw::GetLabelPrinterIndex(const QString& APrinterName)
 int TDIDuDeviceRaw::GetPrinterIndex()
 {
     GravaLog(QStringLiteral("GetPrinterIndex"));
+    int Padrao = -1;
+    const QStringList Nomes = Impressoras(&Padrao, fsTimeOut);
+    return ResolverIndice(Nomes, Padrao);
+}
+
+int TDIDuDeviceRaw::ResolverIndice(const QStringList& Nomes, int Padrao)
+{
     QString Nome = fpPorta;
     if (Nome.toUpper().startsWith(QLatin1String("RAW:")))
         Nome = Nome.mid(4);
-    int Padrao = -1;
-    const QStringList Nomes = Impressoras(&Padrao, fsTimeOut);
     int Indice = -1;
     if (Nome != QLatin1String("*")) {
         for (int I = 0; I < Nomes.size() && Indice < 0; ++I)
@@ -159,15 +163,13 @@ void TDIDuDeviceRaw::EnviaString(const QByteArray& AString)
 {
     GravaLog(QStringLiteral("  TDIDuDeviceRaw.EnviaStringCups"));
 #ifdef ORVI_COM_CUPS
-    const int Indice = GetPrinterIndex();
+    // Uma conexão só para achar a fila, conferir seu estado e mandar o trabalho.
     const TConexaoCups Conexao(fsTimeOut);
     const QList<TFilaCups> Filas = ListarFilas(Conexao.Http());
-    const QStringList Nomes = Impressoras(nullptr, fsTimeOut);
-    const int Posicao = IndiceSemCaixa(Filas, Nomes.value(Indice));
-    if (!Conexao.Http() || Posicao < 0)
-        DoException(EDIDuDeviceException(
-            QStringLiteral("Impressora não encontrada [%1]").arg(Nomes.value(Indice))));
-    const TFilaCups Fila = Filas.at(Posicao);
+    int Padrao = -1;
+    const QStringList Nomes = NomesDasFilas(Filas, &Padrao);
+    GravaLog(QStringLiteral("GetPrinterIndex"));
+    const TFilaCups Fila = Filas.at(ResolverIndice(Nomes, Padrao));
     if (Fila.Parada)
         DoException(EDIDuDeviceException(
             QStringLiteral("Impressora %1 parada: %2").arg(Fila.Nome, Fila.Mensagem)));

@@ -30,5 +30,9 @@ public:
     static QStringList Impressoras(int* IndicePadrao = nullptr, int ATimeOut = 3000);
 
 private:
+    /// A posição da fila da porta atual entre Nomes (Padrao: a posição da fila padrão);
+    /// lança as mensagens de GetPrinterIndex.
+    int ResolverIndice(const QStringList& Nomes, int Padrao);
+
     int fsTimeOut = 3000;
 };

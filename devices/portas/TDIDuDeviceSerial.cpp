@@ -283,6 +283,9 @@ void TDIDuDeviceSerial::SetParamsString(const QString& Valor)
 void TDIDuDeviceSerial::EnviaString(const QByteArray& AString)
 {
     GravaLog(QStringLiteral("  TDIDuDeviceSerial.EnviaString"));
+    if (!fsSerial.Aberta())
+        DoException(
+            EDIDuDeviceException(QStringLiteral("Porta %1 não está aberta").arg(fpOwner->Porta())));
     const int Bloco =
         fpOwner->SendBytesCount() > 0 ? fpOwner->SendBytesCount() : int(AString.size());
     const int Intervalo = fpOwner->SendBytesInterval();

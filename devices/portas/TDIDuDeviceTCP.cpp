@@ -64,6 +64,9 @@ void TDIDuDeviceTCP::EnviaString(const QByteArray& AString)
         fpOwner->SendBytesCount() > 0 ? fpOwner->SendBytesCount() : int(AString.size());
     const int Intervalo = fpOwner->SendBytesInterval();
     try {
+        if (!fsSocket.Conectado())
+            throw EDIDuDeviceException(
+                QStringLiteral("Porta %1 não está conectada").arg(fpOwner->Porta()));
         for (qsizetype Posicao = 0; Posicao < AString.size(); Posicao += Bloco) {
             GravaLog(QStringLiteral("  BytesToSend:%1").arg(Bloco));
             fsSocket.Enviar(AString.mid(Posicao, Bloco));

@@ -196,3 +196,58 @@ TEST(TDIDuDeviceLPT, DestinoQueNaoAbreFalhaEFicaInativo)
         EXPECT_FALSE(Device.Ativo());
     }
 }
+
+TEST(TDIDuDeviceTCP, ParQueNaoLeEncerraOEnvioNoTempo)
+{
+    TEscutaTCP Escuta;
+    TDIDuDevice Device;
+    Device.SetTimeOutMilissegundos(400);
+    Device.SetPorta(QStringLiteral("TCP:127.0.0.1:%1").arg(Escuta.Porta()));
+    Device.Ativar();
+    ASSERT_TRUE(Escuta.Aceitar(5000));
+    QElapsedTimer Relogio;
+    Relogio.start();
+    // Maior que os buffers dos dois lados do loopback, que o par nunca esvazia.
+    EXPECT_EQ(Codigo([&] { Device.EnviaString(QByteArray(16 * 1024 * 1024, 'x')); }),
+              TSocketTCP::ErroTempoEsgotado);
+    EXPECT_LT(Relogio.elapsed(), 10000);
+}
+
+TEST(TDIDuDeviceTCP, EnvioELeituraSemConexaoFalham)
+{
+    TDIDuDevice Device;
+    Device.SetPorta(QStringLiteral("TCP:127.0.0.1:9"));
+    const QString Esperada = QStringLiteral("Porta TCP:127.0.0.1:9 não está conectada");
+    EXPECT_EQ(MensagemDeErro([&] { Device.EnviaString("x"); }), Esperada);
+    EXPECT_EQ(MensagemDeErro([&] { Device.LeString(100); }), Esperada);
+}
+
+TEST(TDIDuDeviceLPT, ImprimePosPosicionaLinhasEColunas)
+{
+    QTemporaryDir Pasta;
+    TDIDuDevice Device;
+    Device.SetPorta(Pasta.filePath(QStringLiteral("formulario.txt")));
+    Device.Ativar();
+    const struct
+    {
+        int Linha;
+        int Coluna;
+        const char* Texto;
+        QByteArray Bytes;
+        QPoint Depois; // linha, coluna
+    } Passos[] = {
+        {2, 5, "AB", "\n\n     AB", QPoint(2, 7)},
+        {2, 3, "C", "\r   C", QPoint(2, 4)},
+        {2, 4, "D", "D", QPoint(2, 5)},
+        {-1, 0, "ignorado", "", QPoint(2, 5)},
+        {3, 0, "", "", QPoint(2, 5)},
+        {1, 0, "E", "\f\n\rE", QPoint(1, 1)},
+    };
+    QByteArray Esperado;
+    for (const auto& Passo : Passos) {
+        Device.ImprimePos(Passo.Linha, Passo.Coluna, Passo.Texto);
+        Esperado += Passo.Bytes;
+        EXPECT_EQ(Conteudo(Device.Porta()), Esperado) << Passo.Texto;
+        EXPECT_EQ(Device.PosImp(), Passo.Depois) << Passo.Texto;
+    }
+}

@@ -278,3 +278,25 @@ TEST_F(SerialPty, EquipamentoQueSomeEncerraALeitura)
     EXPECT_NE(Codigo([&] { Device.LeString(3000); }), 0);
     EXPECT_LT(Relogio.elapsed(), 5000);
 }
+
+TEST_F(SerialPty, EquipamentoQueNaoLeEncerraOEnvioNoTempo)
+{
+    Device.SetTimeOutMilissegundos(400);
+    Ativar();
+    QElapsedTimer Relogio;
+    Relogio.start();
+    // O lado mestre nunca lê: o buffer do terminal enche e a escrita para de andar.
+    EXPECT_EQ(MensagemDeErro([&] { Device.EnviaString(QByteArray(4 * 1024 * 1024, 'x')); }),
+              QStringLiteral("Erro ao enviar dados para a porta: %1").arg(Pty.NomeEscravo()));
+    EXPECT_LT(Relogio.elapsed(), 10000);
+    Relogio.restart();
+    Device.Desativar();
+    EXPECT_LT(Relogio.elapsed(), 5000);
+}
+
+TEST_F(SerialPty, EnvioComAPortaFechadaFalha)
+{
+    Device.SetPorta(Pty.NomeEscravo());
+    EXPECT_EQ(MensagemDeErro([&] { Device.EnviaString("x"); }),
+              QStringLiteral("Porta %1 não está aberta").arg(Pty.NomeEscravo()));
+}

@@ -412,3 +412,21 @@ TEST(TDIDuDevice, NomeDocumentoPadraoEAparado)
     Device.SetNomeDocumento(QStringLiteral("  Kelmo - PDV | NFC-e "));
     EXPECT_EQ(Device.NomeDocumento(), QStringLiteral("Kelmo - PDV | NFC-e"));
 }
+
+TEST(TDIDuDevice, AcharPortasListaSeriaisQueAbremEFilas)
+{
+    TDIDuDevice Device;
+    Device.SetTimeOutMilissegundos(1000);
+    QStringList Portas;
+    Device.AcharPortas(Portas);
+    for (const QString& Porta : Portas) {
+        if (Porta.startsWith(QLatin1String("RAW:")))
+            continue;
+        EXPECT_EQ(Device.DeduzirTipoPorta(Porta), TDIDuDeviceType::dtSerial) << Porta.toStdString();
+        // Listada é porta que abre.
+        TDIDuDevice Teste;
+        Teste.SetPorta(Porta);
+        EXPECT_EQ(MensagemDeErro([&] { Teste.Ativar(); }), QStringLiteral("(nenhuma exceção)"))
+            << Porta.toStdString();
+    }
+}

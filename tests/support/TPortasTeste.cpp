@@ -110,6 +110,42 @@ void TParPty::FecharMestre()
     FMestre = -1;
 }
 
+// ---------------------------------------------------------------- balança falsa
+
+TBalancaFalsa::TBalancaFalsa(TParPty& APty, const QList<QByteArray>& Roteiro)
+    : FPty(APty), FRoteiro(Roteiro), FThread([this] { Rodar(); })
+{
+}
+
+TBalancaFalsa::~TBalancaFalsa()
+{
+    FParar = true;
+    FThread.join();
+}
+
+void TBalancaFalsa::Rodar()
+{
+    while (!FParar) {
+        pollfd P{FPty.Mestre(), POLLIN, 0};
+        if (poll(&P, 1, 20) <= 0)
+            continue;
+        char Bloco[256];
+        const ssize_t N = ::read(FPty.Mestre(), Bloco, sizeof Bloco);
+        if (N <= 0) {
+            // Sem o lado escravo aberto o mestre responde erro: espera o dispositivo.
+            usleep(10000);
+            continue;
+        }
+        for (ssize_t I = 0; I < N; ++I) {
+            if (Bloco[I] != '\x05')
+                continue;
+            ++FPedidos;
+            if (!FRoteiro.isEmpty())
+                EscreverDescritor(FPty.Mestre(), FRoteiro.takeFirst());
+        }
+    }
+}
+
 // ---------------------------------------------------------------- TCP
 
 TEscutaTCP::TEscutaTCP()

@@ -8,6 +8,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <thread>
+
 #include <termios.h>
 
 /// Um par de pseudo-terminais: o dispositivo abre o lado escravo pelo nome (/dev/pts/N) e o
@@ -37,6 +40,30 @@ private:
     int FMestre = -1;
     int FEscravo = -1;
     QString FNome;
+};
+
+/// Uma balança falsa no lado mestre de um par de pseudo-terminais: a cada ENQ (byte 5)
+/// responde o próximo quadro do roteiro; acabado o roteiro, fica calada. Roda numa thread do
+/// teste enquanto o dispositivo espera a resposta.
+class TBalancaFalsa
+{
+public:
+    TBalancaFalsa(TParPty& APty, const QList<QByteArray>& Roteiro);
+    ~TBalancaFalsa();
+    TBalancaFalsa(const TBalancaFalsa&) = delete;
+    TBalancaFalsa& operator=(const TBalancaFalsa&) = delete;
+
+    /// Quantos pedidos (ENQ) chegaram.
+    int Pedidos() const { return FPedidos; }
+
+private:
+    void Rodar();
+
+    TParPty& FPty;
+    QList<QByteArray> FRoteiro;
+    std::atomic<bool> FParar{false};
+    std::atomic<int> FPedidos{0};
+    std::thread FThread;
 };
 
 /// Escuta TCP em 127.0.0.1 numa porta livre escolhida pelo sistema.
