@@ -914,10 +914,10 @@ void TDIDuPosPrinter::GravarLog(const QString& AString, bool Traduz, bool Adicio
         OnGravarLog(Linha, Tratado);
     if (Tratado || FArqLOG.isEmpty())
         return;
-    if (AdicionaTempo)
-        Linha = QStringLiteral("-- ") +
-                QDateTime::currentDateTime().toString(QStringLiteral("dd/MM hh:mm:ss:zzz")) +
-                QStringLiteral(" - ") + Linha;
+    if (AdicionaTempo) {
+        AnexarAoLog(FArqLOG, (QStringLiteral(" - ") + Linha).toUtf8());
+        return;
+    }
     QFile Arquivo(FArqLOG);
     if (Arquivo.open(QIODevice::WriteOnly | QIODevice::Append))
         Arquivo.write((Linha + QStringLiteral("\r\n")).toUtf8());
