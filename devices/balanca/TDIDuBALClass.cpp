@@ -7,6 +7,7 @@
 #include "devices/portas/TDIDuDevice.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -182,15 +183,14 @@ double TDIDuBALClass::LePeso(int MillisecTimeOut)
 
 double TDIDuBALClass::AguardarRespostaPeso(int MillisecTimeOut, bool SolicitarAntes)
 {
-    const QDateTime Prazo = QDateTime::currentDateTimeUtc().addMSecs(MillisecTimeOut);
+    const QDeadlineTimer Prazo(std::max(MillisecTimeOut, 0));
     double Resultado = -1;
-    while (Resultado == -1 && QDateTime::currentDateTimeUtc() < Prazo) {
+    while (Resultado == -1 && !Prazo.hasExpired()) {
         if (SolicitarAntes) {
             SolicitarPeso();
             Dormir(200);
         }
-        const qint64 Resta = QDateTime::currentDateTimeUtc().msecsTo(Prazo);
-        LeSerial(int(std::max<qint64>(Resta, 1000)));
+        LeSerial(int(std::max<qint64>(Prazo.remainingTime(), 1000)));
         Resultado = fpUltimoPesoLido;
     }
     return Resultado;

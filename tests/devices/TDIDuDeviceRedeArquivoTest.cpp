@@ -251,3 +251,21 @@ TEST(TDIDuDeviceLPT, ImprimePosPosicionaLinhasEColunas)
         EXPECT_EQ(Device.PosImp(), Passo.Depois) << Passo.Texto;
     }
 }
+
+TEST(TDIDuDeviceTCP, LimiteDeBandaSeguraOEnvio)
+{
+    TEscutaTCP Escuta;
+    TDIDuDevice Device;
+    Device.SetPorta(QStringLiteral("TCP:127.0.0.1:%1").arg(Escuta.Porta()));
+    EXPECT_EQ(Device.MaxBandwidth(), 0);
+    Device.SetMaxBandwidth(1000);
+    EXPECT_EQ(Device.MaxBandwidth(), 1000);
+    EXPECT_EQ(Device.ParamsString(), QStringLiteral("MAXBANDWIDTH=1000"));
+    Device.Ativar();
+    ASSERT_TRUE(Escuta.Aceitar(5000));
+    QElapsedTimer Relogio;
+    Relogio.start();
+    Device.EnviaString(QByteArray(300, 'b'));
+    EXPECT_GE(Relogio.elapsed(), 290);
+    EXPECT_EQ(Escuta.Ler(300, 5000), QByteArray(300, 'b'));
+}

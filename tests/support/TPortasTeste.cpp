@@ -276,7 +276,13 @@ TCupsTeste::TCupsTeste() : FPasta(QStringLiteral("/tmp/orvi-cups-XXXXXX"))
         const bool Conectou = ::connect(S, reinterpret_cast<sockaddr*>(&End), sizeof End) == 0;
         ::close(S);
         if (Conectou) {
-            FDisponivel = true;
+            // Um agendador que não deixa criar filas (permissões do ambiente) não serve.
+            const QString Sonda =
+                AdicionarFila(QStringLiteral("OrviSonda"), QStringLiteral("socket://127.0.0.1:9"));
+            Executar(QStringLiteral("lpadmin"),
+                     {QStringLiteral("-x"), QStringLiteral("OrviSonda")});
+            FDisponivel = Sonda.isEmpty();
+            FMotivo = Sonda;
             return;
         }
         QThread::msleep(50);
