@@ -13,29 +13,29 @@
 #include <vector>
 
 class TNFe;
-class TgIS;
-class TIBSCBS;
-class TgIBSCBS;
-class TgIBSUF;
-class TgIBSMun;
-class TgCBS;
-class TgDif;
-class TgDevTrib;
-class TgRed;
-class TgTribRegular;
-class TgIBSCBSCredPres;
-class TgTribCompraGov;
-class TgIBSCBSMono;
-class TgTransfCred;
-class TCredPresIBSZFM;
-class TDFeReferenciado;
-class TISTot;
-class TIBSCBSTot;
-class TgIBSTot;
-class TgIBSUFTot;
-class TgIBSMunTot;
-class TgCBSTot;
-class TgMono;
+struct TgIS;
+struct TIBSCBS;
+struct TgIBSCBS;
+struct TgIBSUF;
+struct TgIBSMun;
+struct TgCBS;
+struct TgDif;
+struct TgDevTrib;
+struct TgRed;
+struct TgTribRegular;
+struct TgIBSCBSCredPres;
+struct TgTribCompraGov;
+struct TgIBSCBSMono;
+struct TgTransfCred;
+struct TCredPresIBSZFM;
+struct TDFeReferenciado;
+struct TISTot;
+struct TIBSCBSTot;
+struct TgIBSTot;
+struct TgIBSUFTot;
+struct TgIBSMunTot;
+struct TgCBSTot;
+struct TgMono;
 
 /// Um elemento criado pelo escritor e ainda não anexado (nulo: nada a anexar).
 using TNoXml = std::unique_ptr<TDIDuXmlNode>;
