@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
 namespace {
 
@@ -123,6 +124,22 @@ QString MontarChaveAcesso(int AUF, const QString& ACNPJCPF, int ASerie, const QD
     return Chave + QString::number(Modulo11(Chave));
 }
 
+namespace {
+
+/// Gerador dos códigos numéricos: o do sistema até que alguém fixe uma semente.
+std::optional<QRandomGenerator>& GeradorSemeado()
+{
+    static std::optional<QRandomGenerator> Gerador;
+    return Gerador;
+}
+
+} // namespace
+
+void SemearCodigoNumerico(quint32 Semente)
+{
+    GeradorSemeado().emplace(Semente);
+}
+
 int GerarCodigoNumerico(int ANumero, int ADigitos)
 {
     if (ADigitos < 1 || ADigitos > 9)
@@ -133,7 +150,9 @@ int GerarCodigoNumerico(int ANumero, int ADigitos)
         Limite *= 10;
     int Codigo = 0;
     do {
-        Codigo = QRandomGenerator::global()->bounded(0, Limite - 1); // 0 a 10^n - 2
+        QRandomGenerator* Gerador =
+            GeradorSemeado() ? &*GeradorSemeado() : QRandomGenerator::global();
+        Codigo = Gerador->bounded(0, Limite - 1); // 0 a 10^n - 2
     } while (!CodigoNumericoPermitido(Codigo, ANumero, ADigitos));
     return Codigo;
 }

@@ -26,6 +26,9 @@ QString MontarChaveAcesso(int AUF, const QString& ACNPJCPF, int ASerie, const QD
 /// Sorteia de 0 a 10^ADigitos - 2 até que CodigoNumericoPermitido aceite. ADigitos fora de 1 a
 /// 9 lança EDIDuDFeException.
 int GerarCodigoNumerico(int ANumero, int ADigitos);
+/// Fixa a semente dos sorteios de GerarCodigoNumerico (a mesma semente dá a mesma sequência);
+/// sem ela, vale o gerador do sistema.
+void SemearCodigoNumerico(quint32 Semente);
 
 /// Falso quando o código é o número do documento ou um dos 20 códigos proibidos da largura
 /// (só há linhas para 7 e 8 dígitos: zero, repetições e sequências).
