@@ -273,7 +273,7 @@ const std::vector<TVariante>& Variantes()
              TdetExportCollectionItem& E = Exportacao->New();
              E.nDraw = QStringLiteral("20240000016");
              E.nRE = QStringLiteral("240000001001");
-             E.chNFe = QStringLiteral("35240311222333000181550010000000011000000010");
+             E.chNFe = QStringLiteral("35240311222333000181550010000000011000000015");
              E.qExport = Currency(1);
              Exportacao->New().nDraw = QStringLiteral("20240000024");
              P1.SetdetExport(std::move(Exportacao));
