@@ -15,7 +15,7 @@
 
 #include <algorithm>
 #include <iterator>
-#include <optional>
+#include <mutex>
 
 namespace {
 
@@ -126,18 +126,38 @@ QString MontarChaveAcesso(int AUF, const QString& ACNPJCPF, int ASerie, const QD
 
 namespace {
 
-/// Gerador dos códigos numéricos: o do sistema até que alguém fixe uma semente.
-std::optional<QRandomGenerator>& GeradorSemeado()
+/// O gerador semeado por SemearCodigoNumerico, quando há um.
+struct TGeradorCodigo
 {
-    static std::optional<QRandomGenerator> Gerador;
+    std::mutex Trava;
+    std::optional<QRandomGenerator> Semeado;
+};
+
+TGeradorCodigo& GeradorCodigo()
+{
+    static TGeradorCodigo Gerador;
     return Gerador;
+}
+
+int Sortear(int Limite)
+{
+    TGeradorCodigo& Gerador = GeradorCodigo();
+    std::lock_guard Guarda(Gerador.Trava);
+    if (Gerador.Semeado)
+        return Gerador.Semeado->bounded(0, Limite);
+    return QRandomGenerator::global()->bounded(0, Limite);
 }
 
 } // namespace
 
-void SemearCodigoNumerico(quint32 Semente)
+void SemearCodigoNumerico(std::optional<quint32> Semente)
 {
-    GeradorSemeado().emplace(Semente);
+    TGeradorCodigo& Gerador = GeradorCodigo();
+    std::lock_guard Guarda(Gerador.Trava);
+    if (Semente)
+        Gerador.Semeado.emplace(*Semente);
+    else
+        Gerador.Semeado.reset();
 }
 
 int GerarCodigoNumerico(int ANumero, int ADigitos)
@@ -150,9 +170,7 @@ int GerarCodigoNumerico(int ANumero, int ADigitos)
         Limite *= 10;
     int Codigo = 0;
     do {
-        QRandomGenerator* Gerador =
-            GeradorSemeado() ? &*GeradorSemeado() : QRandomGenerator::global();
-        Codigo = Gerador->bounded(0, Limite - 1); // 0 a 10^n - 2
+        Codigo = Sortear(Limite - 1); // 0 a 10^n - 2
     } while (!CodigoNumericoPermitido(Codigo, ANumero, ADigitos));
     return Codigo;
 }
