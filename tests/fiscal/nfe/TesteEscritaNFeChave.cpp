@@ -59,8 +59,8 @@ QByteArray TrechoInfNFe(const QByteArray& Xml)
     return Inicio < 0 || Fim < 0 ? QByteArray() : Xml.mid(Inicio, Fim + 9 - Inicio);
 }
 
-QString Executar(const QString& Programa, const QStringList& Argumentos,
-                 const QByteArray& Entrada, int* Codigo)
+QString Executar(const QString& Programa, const QStringList& Argumentos, const QByteArray& Entrada,
+                 int* Codigo)
 {
     QProcess Processo;
     Processo.setProcessChannelMode(QProcess::MergedChannels);
@@ -190,9 +190,12 @@ TEST(TesteEscritaNFeChave, GrupoDaAssinaturaConformeAOpcao)
     };
     using A = TpcnTagAssinatura;
     const TCaso Casos[] = {
-        {A::taSomenteSeAssinada, false, false},  {A::taSomenteSeAssinada, true, true},
-        {A::taSempre, false, true},              {A::taNunca, true, false},
-        {A::taSomenteParaNaoAssinada, false, true}, {A::taSomenteParaNaoAssinada, true, false},
+        {A::taSomenteSeAssinada, false, false},
+        {A::taSomenteSeAssinada, true, true},
+        {A::taSempre, false, true},
+        {A::taNunca, true, false},
+        {A::taSomenteParaNaoAssinada, false, true},
+        {A::taSomenteParaNaoAssinada, true, false},
     };
     TNota Base;
     PreencherNFCe(Base.Nota);
@@ -292,9 +295,9 @@ TEST(TesteEscritaNFeChave, Leiaute310ValidaPeloSchemaDaVersao)
         Outro.vPag = Currency(5);
         N.Nota.Det.Items(0).Prod.CEST = QStringLiteral("0300200");
         QString Erro;
-        const QByteArray Assinado = N.GerarAssinarValidar(
-            NFCe ? QStringLiteral("nfce_leiaute_310") : QStringLiteral("nfe_leiaute_310"), Erro,
-            SchemaNFe310);
+        const QByteArray Assinado = N.GerarAssinarValidar(NFCe ? QStringLiteral("nfce_leiaute_310")
+                                                               : QStringLiteral("nfe_leiaute_310"),
+                                                          Erro, SchemaNFe310);
         EXPECT_TRUE(Erro.isEmpty()) << Erro.toStdString() << "\n" << Assinado.toStdString();
         const TXmlLido X(Assinado);
         EXPECT_EQ(X.Atributo(Inf, "versao"), "3.10");
@@ -323,9 +326,8 @@ TEST(TesteEscritaNFeChave, Leiaute200UsaDatasSemFuso)
     N.Nota.Ide.NFref.New().refNFe = QStringLiteral("35240311222333000181550010000000011000000015");
     const TXmlLido X(N.Gerar());
     const QStringList Ide = X.Filhos(Inf + "/ide");
-    EXPECT_EQ(Ide.mid(Ide.indexOf("nNF"), 8),
-              QStringList({"nNF", "dEmi", "dSaiEnt", "hSaiEnt", "tpNF", "cMunFG", "NFref",
-                           "tpImp"}));
+    EXPECT_EQ(Ide.mid(Ide.indexOf("nNF"), 8), QStringList({"nNF", "dEmi", "dSaiEnt", "hSaiEnt",
+                                                           "tpNF", "cMunFG", "NFref", "tpImp"}));
     EXPECT_FALSE(Ide.contains("idDest") || Ide.contains("indFinal") || Ide.contains("dhEmi"));
     EXPECT_EQ(X.Texto(Inf + "/ide/dEmi"), "2024-03-05");
     EXPECT_EQ(X.Texto(Inf + "/ide/hSaiEnt"), "08:30:00");
@@ -353,7 +355,8 @@ QString Alerta(const char* Id, const char* Tag, const char* Descricao, const QSt
         .arg(QString::fromUtf8(Id), QString::fromUtf8(Tag), QString::fromUtf8(Descricao), Msg);
 }
 
-const QString Maximo = QStringLiteral("Número de ocorrências maior que o máximo permitido - Máximo ");
+const QString Maximo =
+    QStringLiteral("Número de ocorrências maior que o máximo permitido - Máximo ");
 const QString Invalido = QStringLiteral("Conteúdo inválido");
 
 } // namespace
@@ -379,8 +382,8 @@ TEST(TesteEscritaNFeChave, DefeitosViramAlertasEOXmlContinuaEscrito)
          Inf + "/det/prod/cEAN", false},
         {"municipio_invalido",
          [](TNFe& N, TNFeXmlWriterOptions&) { N.Emit.EnderEmit.cMun = 3550309; },
-         Alerta("C10", "cMun", "Código IBGE do município", Invalido),
-         Inf + "/emit/enderEmit/cMun", false},
+         Alerta("C10", "cMun", "Código IBGE do município", Invalido), Inf + "/emit/enderEmit/cMun",
+         false},
         {"ie_invalida",
          [](TNFe& N, TNFeXmlWriterOptions& O) {
              N.Emit.IE = QStringLiteral("110.042.490.115");
@@ -452,8 +455,8 @@ TEST(TesteEscritaNFeChave, XmllintAceitaAsNotasGravadas)
     for (const bool NFCe : {true, false}) {
         TNota N;
         NFCe ? PreencherNFCe(N.Nota, 3) : PreencherNFe(N.Nota, 3);
-        const QString Arquivo = Pasta.Arquivo(NFCe ? QStringLiteral("nfce.xml")
-                                                   : QStringLiteral("nfe.xml"));
+        const QString Arquivo =
+            Pasta.Arquivo(NFCe ? QStringLiteral("nfce.xml") : QStringLiteral("nfe.xml"));
         QFile Gravador(Arquivo);
         ASSERT_TRUE(Gravador.open(QIODevice::WriteOnly));
         Gravador.write(Assinar(N.Gerar()));
@@ -463,11 +466,10 @@ TEST(TesteEscritaNFeChave, XmllintAceitaAsNotasGravadas)
     const QString Schema = QStringLiteral(ORVI_SOURCE_DIR) +
                            QStringLiteral("/resources/xsd/PL_010b_V1.30/nfe_v4.00.xsd");
     int Codigo = -1;
-    const QString Saida = Executar(QStringLiteral("xmllint"),
-                                   QStringList({QStringLiteral("--noout"),
-                                                QStringLiteral("--schema"), Schema}) +
-                                       Arquivos,
-                                   QByteArray(), &Codigo);
+    const QString Saida = Executar(
+        QStringLiteral("xmllint"),
+        QStringList({QStringLiteral("--noout"), QStringLiteral("--schema"), Schema}) + Arquivos,
+        QByteArray(), &Codigo);
     EXPECT_EQ(Codigo, 0) << Saida.toStdString();
     EXPECT_EQ(Saida.count(QStringLiteral(" validates")), 2) << Saida.toStdString();
 }
