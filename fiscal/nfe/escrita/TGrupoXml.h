@@ -11,6 +11,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <initializer_list>
+
 /// Um elemento novo do documento do escritor com os filhos acrescentados em ordem: Campo chama
 /// AdicionarCampo (texto filtrado, sem atributo) e anexa o resultado; Anexar aceita nulo.
 class TGrupoXml
@@ -54,6 +56,15 @@ private:
 inline QVariant Monetario(Currency C)
 {
     return C.ToDouble();
+}
+
+/// Verdadeiro quando algum dos valores é maior que zero.
+inline bool AlgumPositivo(std::initializer_list<Currency> Valores)
+{
+    for (Currency V : Valores)
+        if (V > Currency())
+            return true;
+    return false;
 }
 
 /// Data ausente: nula, inválida ou o dia zero (30/12/1899).
