@@ -152,6 +152,19 @@ TEST(TesteEscritaNFeChave, SemGTINSoDepoisDoPrimeiroDeDezembroDe2018)
     }
 }
 
+TEST(TesteEscritaNFeChave, EnquadramentoDoIPIVoltaAoModeloUmaVez)
+{
+    TNota N;
+    PreencherNFe(N.Nota);
+    TIPI& IPI = N.Nota.Det.Items(0).Imposto.IPI;
+    IPI.CST = TpcnCstIpi::ipi53;
+    const QByteArray Primeira = N.Gerar();
+    EXPECT_EQ(IPI.cEnq, "999");
+    EXPECT_EQ(TXmlLido(Primeira).Texto(Inf + "/det/imposto/IPI/cEnq"), "999");
+    EXPECT_EQ(N.Gerar(), Primeira);
+    EXPECT_EQ(IPI.cEnq, "999");
+}
+
 TEST(TesteEscritaNFeChave, NFCeRegeradaComQrCodeMantemAAssinatura)
 {
     for (const bool ComP : {true, false}) {
@@ -435,8 +448,16 @@ TEST(TesteEscritaNFeChave, DefeitosViramAlertasEOXmlContinuaEscrito)
         EXPECT_FALSE(Ok);
         EXPECT_EQ(N.Alertas(), QStringList{D.Alerta});
         EXPECT_TRUE(TXmlLido(Xml).Existe(D.Elemento));
-        const QString Erro = ErroSchema(Assinar(Xml));
+        const QByteArray Assinado = Assinar(Xml);
+        GravarAmostra(QStringLiteral("alerta_%1.xml").arg(QString::fromLatin1(D.Nome)), Assinado);
+        const QString Erro = ErroSchema(Assinado);
         EXPECT_EQ(!Erro.isEmpty(), D.SchemaRecusa) << Erro.toStdString();
+        // A mensagem do validador nomeia o elemento recusado.
+        if (D.SchemaRecusa) {
+            const QString Tag = D.Elemento.section(QLatin1Char('/'), -1);
+            EXPECT_TRUE(Erro.contains(QStringLiteral("nfe}") + Tag + QLatin1Char('\'')))
+                << Erro.toStdString();
+        }
     }
     TNota Muitos;
     PreencherNFCe(Muitos.Nota);
@@ -459,8 +480,11 @@ TEST(TesteEscritaNFeChave, XmllintAceitaAsNotasGravadas)
             Pasta.Arquivo(NFCe ? QStringLiteral("nfce.xml") : QStringLiteral("nfe.xml"));
         QFile Gravador(Arquivo);
         ASSERT_TRUE(Gravador.open(QIODevice::WriteOnly));
-        Gravador.write(Assinar(N.Gerar()));
+        const QByteArray Assinado = Assinar(N.Gerar());
+        Gravador.write(Assinado);
         Gravador.close();
+        GravarAmostra(NFCe ? QStringLiteral("xmllint_nfce.xml") : QStringLiteral("xmllint_nfe.xml"),
+                      Assinado);
         Arquivos.append(Arquivo);
     }
     const QString Schema = QStringLiteral(ORVI_SOURCE_DIR) +
