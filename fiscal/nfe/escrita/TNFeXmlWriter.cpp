@@ -63,7 +63,14 @@ void TNFeXmlWriter::AlertarOcorrencias(const QString& ID, const QString& TAG,
 
 QString TNFeXmlWriter::DataHoraComFusoNota(const QDateTime& DataHora) const
 {
-    return DataHoraComFuso(DataHora, CodigoUFToSiglaUF(FNFe->Ide.cUF));
+    if (DataVazia(DataHora))
+        return {};
+    // O fuso é o da UF da nota (ou o texto fixo configurado), nunca o do computador: a mesma
+    // nota escrita em máquinas de fusos diferentes dá o mesmo texto.
+    TTimeZoneConf Configuracao = TimeZoneConf();
+    if (Configuracao.ModoDeteccao() == TTimeZoneModoDeteccao::tzSistema)
+        Configuracao.SetModoDeteccao(TTimeZoneModoDeteccao::tzPCN);
+    return DataHoraComFuso(DataHora, CodigoUFToSiglaUF(FNFe->Ide.cUF), Configuracao);
 }
 
 void TNFeXmlWriter::AjustarMunicipioUF(int& cMun, QString& xMun, QString& UF, int cPais)

@@ -79,7 +79,7 @@ private:
     /// Alerta de lista acima do máximo.
     void AlertarOcorrencias(const QString& ID, const QString& TAG, const QString& Descricao,
                             int Maximo);
-    /// Data e hora com o fuso da UF da nota.
+    /// Data e hora com o fuso da UF da nota (o texto fixo no modo manual); vazio sem data.
     QString DataHoraComFusoNota(const QDateTime& DataHora) const;
 
     // infNFe, ide, documentos referenciados e itens

@@ -229,7 +229,7 @@ TNoXml TNFeXmlWriter::GerarProtNFe()
     };
     QString Recebimento;
     if (!DataVazia(P.dhRecbto()))
-        Recebimento = V >= 3.10 ? DataHoraComFuso(P.dhRecbto(), CodigoUFToSiglaUF(FNFe->Ide.cUF))
+        Recebimento = V >= 3.10 ? DataHoraComFusoNota(P.dhRecbto())
                                 : P.dhRecbto().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
     Texto(QStringLiteral("tpAmb"), TpcnTipoAmbienteToStr(P.tpAmb()));
     Texto(QStringLiteral("verAplic"), P.verAplic());

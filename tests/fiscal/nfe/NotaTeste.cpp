@@ -6,8 +6,6 @@
 #include "fiscal/foundation/TDFeSSL.h"
 #include "fiscal/foundation/TDIDuXmlNode.h"
 
-#include "platform/util/TTimeZoneConf.h"
-
 #include "tests/support/Amostras.h"
 #include "tests/support/TCertificadosTeste.h"
 #include "tests/support/TPastaTemporaria.h"
@@ -24,8 +22,6 @@ const QDateTime Emissao(QDate(2024, 3, 5), QTime(14, 7, 9));
 
 void PreencherComum(TNFe& Nota, int Modelo)
 {
-    // As datas com fuso seguem a UF da nota, qualquer que seja o fuso da máquina.
-    TimeZoneConf().SetModoDeteccao(TTimeZoneModoDeteccao::tzPCN);
     Nota.infNFe.Versao = 4.00;
     TIde& Ide = Nota.Ide;
     Ide.cUF = 35;

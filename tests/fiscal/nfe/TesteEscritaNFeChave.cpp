@@ -5,6 +5,8 @@
 #include "fiscal/foundation/DIDuDFeUtil.h"
 #include "fiscal/foundation/TDIDuXmlNode.h"
 
+#include "platform/util/TTimeZoneConf.h"
+
 #include "tests/support/Amostras.h"
 #include "tests/support/ImpressaoQt.h"
 #include "tests/support/TPastaTemporaria.h"
@@ -91,6 +93,43 @@ TEST(TesteEscritaNFeChave, ChaveTem44DigitosComDigitoDoModulo11EVoltaAoModelo)
     EXPECT_EQ(X.Texto(Inf + "/ide/cDV"), Chave.right(1));
     EXPECT_EQ(N.Escritor.ObterNomeArquivo(), Chave + QStringLiteral("-nfe.xml"));
     EXPECT_EQ(X.Texto(Inf + "/ide/dhEmi"), "2024-03-05T14:07:09-03:00");
+}
+
+TEST(TesteEscritaNFeChave, FusoDasDatasEODaUFDaNotaNuncaODaMaquina)
+{
+    struct TCaso
+    {
+        TTimeZoneModoDeteccao Modo;
+        int cUF;
+        QString Esperado;
+    };
+    const TCaso Casos[] = {
+        {TTimeZoneModoDeteccao::tzSistema, 35, QStringLiteral("-03:00")},
+        {TTimeZoneModoDeteccao::tzSistema, 13, QStringLiteral("-04:00")},
+        {TTimeZoneModoDeteccao::tzPCN, 12, QStringLiteral("-05:00")},
+        {TTimeZoneModoDeteccao::tzManual, 35, QStringLiteral("-02:00")},
+    };
+    const TTimeZoneConf Anterior = TimeZoneConf();
+    for (const TCaso& Caso : Casos) {
+        SCOPED_TRACE(Caso.cUF);
+        TimeZoneConf().SetModoDeteccao(Caso.Modo);
+        TimeZoneConf().SetTimeZoneStr(QStringLiteral("-02:00"));
+        TNota N;
+        PreencherNFe(N.Nota);
+        N.Nota.Ide.cUF = Caso.cUF;
+        N.Nota.Ide.dhCont = QDateTime(QDate(2024, 3, 5), QTime(13, 0));
+        N.Nota.Ide.xJust = QStringLiteral("SEM CONEXAO COM A SEFAZ AUTORIZADORA");
+        N.Nota.procNFe.SetnProt(QStringLiteral("135240000000001"));
+        N.Nota.procNFe.SetdhRecbto(QDateTime(QDate(2024, 3, 5), QTime(14, 8, 1)));
+        const TXmlLido X(N.Gerar());
+        const QString P = QStringLiteral("nfeProc/NFe/infNFe/ide/");
+        EXPECT_EQ(X.Texto(P + "dhEmi"), "2024-03-05T14:07:09" + Caso.Esperado);
+        EXPECT_EQ(X.Texto(P + "dhSaiEnt"), "2024-03-05T15:07:09" + Caso.Esperado);
+        EXPECT_EQ(X.Texto(P + "dhCont"), "2024-03-05T13:00:00" + Caso.Esperado);
+        EXPECT_EQ(X.Texto("nfeProc/protNFe/infProt/dhRecbto"),
+                  "2024-03-05T14:08:01" + Caso.Esperado);
+    }
+    TimeZoneConf() = Anterior;
 }
 
 TEST(TesteEscritaNFeChave, CodigoNumericoSorteadoUmaVezOuMantido)
