@@ -84,12 +84,9 @@ void TNFeXmlWriter::AjustarMunicipioUF(int& cMun, QString& xMun, QString& UF, in
     if (!Opcoes().NormatizarMunicipios)
         return;
     const QString Pasta = Opcoes().PathArquivoMunicipios;
+    // Uma falha da tabela na busca pelo nome passa adiante como veio.
     if (cMun == 0 && xMun.trimmed().toUpper() != QLatin1String("EXTERIOR")) {
-        try {
-            cMun = TabelaMunicipios(Pasta).CodigoPorNome(xMun, UF);
-        } catch (const ETabelaMunicipios& Falha) {
-            throw EDIDuDFeException(QString::fromUtf8(Falha.what()));
-        }
+        cMun = TabelaMunicipios(Pasta).CodigoPorNome(xMun, UF);
     } else if (xMun.trimmed().isEmpty() && cMun != 9999999) {
         try {
             const TMunicipio* M = TabelaMunicipios(Pasta).PorCodigo(cMun);
