@@ -30,6 +30,7 @@ struct TCaso
 {
     const char* Nome;
     std::function<void(TNFe&, TNFeXmlWriterOptions&)> Preparar;
+    /// Caminho abaixo de imposto (ou do item, começando por "../").
     QString Grupo;
     QStringList Filhos;
     /// Caminho (relativo ao grupo, ou a imposto quando começa por "/") e texto esperado.
@@ -110,7 +111,10 @@ void Conferir(const TCaso& Caso)
     for (const QString& Trecho : Caso.Alertas)
         EXPECT_TRUE(Alertas.join(QLatin1Char('\n')).contains(Trecho)) << Trecho.toStdString();
     const TXmlLido Lido(Xml);
-    const QString Grupo = Imposto + QLatin1Char('/') + Caso.Grupo;
+    // Um grupo começado por "../" fica no item (det), não em imposto.
+    const QString Grupo = Caso.Grupo.startsWith(QLatin1String("../"))
+                              ? QStringLiteral("NFe/infNFe/det/") + Caso.Grupo.mid(3)
+                              : Imposto + QLatin1Char('/') + Caso.Grupo;
     EXPECT_EQ(Lido.Filhos(Grupo), Caso.Filhos) << Grupo.toStdString();
     // Um caminho começado por "/" parte de imposto; os outros, do grupo do caso.
     for (const auto& [Caminho, Valor] : Caso.Valores) {
@@ -738,5 +742,262 @@ INSTANTIATE_TEST_SUITE_P(Combustivel, TesteEscritaImpostos, ::testing::ValuesIn(
                          NomeDoCaso);
 INSTANTIATE_TEST_SUITE_P(Outros, TesteEscritaImpostos, ::testing::ValuesIn(CasosOutros),
                          NomeDoCaso);
+
+void CreditosPresumidos(TNFe& N, int Quantidade)
+{
+    TProd& Prod = Item(N).Prod;
+    Prod.cBenef = QStringLiteral("SP123456");
+    for (int I = 1; I <= Quantidade; ++I) {
+        TCredPresumidoCollectionItem& C = Prod.CredPresumido.New();
+        C.cCredPresumido = QStringLiteral("SPCP%1").arg(I, 4, 10, QLatin1Char('0'));
+        C.pCredPresumido = 2.5;
+        C.vCredPresumido = 0.25;
+    }
+}
+
+const TCaso CasosItem[] = {
+    {"impostodevol",
+     [](TNFe& N, TNFeXmlWriterOptions&) {
+         N.Ide.finNFe = TpcnFinalidadeNFe::fnDevolucao;
+         TDetCollectionItem& D = Item(N);
+         D.pDevol = Currency(100);
+         D.vIPIDevol = M(1.5);
+         D.infAdProd = QStringLiteral("DEVOLUCAO");
+     },
+     "../impostoDevol",
+     {"pDevol", "IPI"},
+     {{"pDevol", "100.00"}, {"IPI/vIPIDevol", "1.50"}}},
+    {"gcred",
+     [](TNFe& N, TNFeXmlWriterOptions&) { CreditosPresumidos(N, 2); },
+     "../prod/gCred",
+     {"cCredPresumido", "pCredPresumido", "vCredPresumido"},
+     {{"cCredPresumido", "SPCP0001"}, {"pCredPresumido", "2.5000"}, {"vCredPresumido", "0.25"}}},
+    {"obsitem",
+     [](TNFe& N, TNFeXmlWriterOptions&) {
+         TDetCollectionItem& D = Item(N);
+         D.obsCont.xCampo = QStringLiteral("Lote");
+         D.obsCont.xTexto = QStringLiteral("L-2024-03");
+         D.obsFisco.xCampo = QStringLiteral("Processo");
+         D.obsFisco.xTexto = QStringLiteral("12345");
+     },
+     "../obsItem",
+     {"obsCont", "obsFisco"},
+     {{"obsCont/xTexto", "L-2024-03"}, {"obsFisco/xTexto", "12345"}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Item, TesteEscritaImpostos, ::testing::ValuesIn(CasosItem), NomeDoCaso);
+
+/// Uma NF-e gerada sem assinar (para as variantes que o schema não aceita ou que são de outro
+/// leiaute), com o documento lido de volta e os alertas.
+struct TGerada
+{
+    TGerada(const std::function<void(TNFe&, TNFeXmlWriterOptions&)>& Preparar, bool NFCe = false)
+    {
+        if (NFCe)
+            PreencherNFCe(N.Nota, 1);
+        else
+            PreencherNFe(N.Nota, 1);
+        Preparar(N.Nota, N.Escritor.Opcoes());
+        Xml = N.Gerar();
+        Alertas = N.Alertas().join(QLatin1Char('\n'));
+    }
+    QStringList Filhos(const QString& Caminho) const
+    {
+        return TXmlLido(Xml).Filhos(Imposto + Caminho);
+    }
+    QString Texto(const QString& Caminho) const { return TXmlLido(Xml).Texto(Imposto + Caminho); }
+
+    TNota N;
+    QByteArray Xml;
+    QString Alertas;
+};
+
+TEST(TesteEscritaImpostosRegras, NFCeSemIPIEPISSoQuandoHaValorOuSituacao)
+{
+    const auto Preparar = [](TpcnCstPis CST) {
+        return [CST](TNFe& N, TNFeXmlWriterOptions&) {
+            TImposto& I = Item(N).Imposto;
+            I.IPI.CST = TpcnCstIpi::ipi50;
+            I.IPI.vBC = Currency(10);
+            I.IPI.pIPI = Currency(5);
+            I.PIS.CST = CST;
+            I.COFINS.CST = TpcnCstCofins::cof01;
+        };
+    };
+    const TGerada Aliquota(Preparar(TpcnCstPis::pis01), true);
+    EXPECT_EQ(Aliquota.Filhos(QString()), QStringList({"ICMS"}));
+    const TGerada NaoTributado(Preparar(TpcnCstPis::pis07), true);
+    EXPECT_EQ(NaoTributado.Filhos(QStringLiteral("/PIS")), QStringList({"PISNT"}));
+    const TGerada Outras(Preparar(TpcnCstPis::pis99), true);
+    EXPECT_EQ(Outras.Filhos(QStringLiteral("/PIS/PISOutr")),
+              QStringList({"CST", "vBC", "pPIS", "vPIS"}));
+    EXPECT_EQ(Outras.Texto(QStringLiteral("/PIS/PISOutr/vPIS")), QStringLiteral("0.00"));
+}
+
+TEST(TesteEscritaImpostosRegras, IPIIntocadoOuNaoTributadoComAOpcaoDesligada)
+{
+    const TGerada Intocado([](TNFe&, TNFeXmlWriterOptions&) {});
+    EXPECT_FALSE(Intocado.Filhos(QString()).contains(QStringLiteral("IPI")));
+    EXPECT_TRUE(Intocado.N.Nota.Det.Items(0).Imposto.IPI.cEnq.isEmpty());
+
+    const TGerada SoEnquadramento(
+        [](TNFe& N, TNFeXmlWriterOptions&) { Item(N).Imposto.IPI.cEnq = QStringLiteral("123"); });
+    EXPECT_EQ(SoEnquadramento.Filhos(QStringLiteral("/IPI/IPITrib")),
+              QStringList({"CST", "vBC", "pIPI", "vIPI"}));
+
+    const TGerada SemNaoTributado([](TNFe& N, TNFeXmlWriterOptions& O) {
+        O.GerarTagIPIparaNaoTributado = false;
+        Item(N).Imposto.IPI.CST = TpcnCstIpi::ipi53;
+    });
+    EXPECT_FALSE(SemNaoTributado.Filhos(QString()).contains(QStringLiteral("IPI")));
+
+    // cEnq "999" volta ao modelo e uma segunda geração dá o mesmo texto.
+    TGerada NaoTributado(
+        [](TNFe& N, TNFeXmlWriterOptions&) { Item(N).Imposto.IPI.CST = TpcnCstIpi::ipi53; });
+    EXPECT_EQ(NaoTributado.N.Nota.Det.Items(0).Imposto.IPI.cEnq, QStringLiteral("999"));
+    EXPECT_EQ(NaoTributado.N.Gerar(), NaoTributado.Xml);
+}
+
+TEST(TesteEscritaImpostosRegras, LeiautesAnteriores)
+{
+    const TGerada V310([](TNFe& N, TNFeXmlWriterOptions&) {
+        N.infNFe.Versao = 3.10;
+        TImposto& I = Item(N).Imposto;
+        I.ICMS.pFCP = Currency(2);
+        I.IPI.CST = TpcnCstIpi::ipi50;
+        I.IPI.clEnq = QStringLiteral("ABCDE");
+        I.IPI.cEnq = QStringLiteral("999");
+        I.ICMSUFDest.pICMSInterPart = Currency(100);
+        I.ICMSUFDest.vBCFCPUFDest = Currency(10);
+    });
+    EXPECT_EQ(V310.Filhos(QStringLiteral("/ICMS/ICMS00")),
+              QStringList({"orig", "CST", "modBC", "vBC", "pICMS", "vICMS"}));
+    EXPECT_EQ(V310.Texto(QStringLiteral("/IPI/clEnq")), QStringLiteral("ABCDE"));
+    EXPECT_EQ(V310.Filhos(QStringLiteral("/ICMSUFDest")).size(), 8);
+
+    // Antes do 3.10 o ICMS40 escreve vICMS e o motivo com um caractere (o de dois dá alerta).
+    const TGerada V300([](TNFe& N, TNFeXmlWriterOptions&) {
+        N.infNFe.Versao = 3.00;
+        TICMS& I = NovoICMS(N, TpcnCSTIcms::cst40);
+        I.vICMS = Currency(5);
+        I.vICMSDeson = Currency(5);
+        I.motDesICMS = TpcnMotivoDesoneracaoICMS::mdiSolicitadoFisco;
+    });
+    EXPECT_EQ(V300.Filhos(QStringLiteral("/ICMS/ICMS40")),
+              QStringList({"orig", "CST", "vICMS", "motDesICMS"}));
+    EXPECT_TRUE(V300.Alertas.contains(QStringLiteral(
+        "ID:N28/motDesICMS(Motivo da desoneração do ICMS) - Tamanho maior que o máximo permitido")))
+        << V300.Alertas.toStdString();
+
+    // Repasse de ST antes do 4.00: grupo ICMS60 com o corpo do ICMSST.
+    const TGerada Repasse([](TNFe& N, TNFeXmlWriterOptions&) {
+        N.infNFe.Versao = 3.10;
+        NovoICMS(N, TpcnCSTIcms::cstRep60);
+    });
+    EXPECT_EQ(Repasse.Filhos(QStringLiteral("/ICMS/ICMS60")),
+              QStringList({"orig", "CST", "vBCSTRet", "vICMSSTRet", "vBCSTDest", "vICMSSTDest"}));
+
+    // Serviço num 2.00: sem IPI, cListServ de 3 a 4 e cSitTrib, nada a partir de vDeducao.
+    const TGerada V200([](TNFe& N, TNFeXmlWriterOptions&) {
+        N.infNFe.Versao = 2.00;
+        TISSQN& S = Item(N).Imposto.ISSQN;
+        S.cSitTrib = TpcnISSQNcSitTrib::ISSQNcSitTribNORMAL;
+        S.vBC = Currency(10);
+        S.cMunFG = 3550308;
+        S.cListServ = QStringLiteral("1401");
+        S.vDeducao = Currency(1);
+        Item(N).Imposto.IPI.cEnq = QStringLiteral("999");
+    });
+    EXPECT_EQ(V200.Filhos(QString()), QStringList({"ISSQN", "PIS", "COFINS"}));
+    EXPECT_EQ(V200.Filhos(QStringLiteral("/ISSQN")),
+              QStringList({"vBC", "vAliq", "vISSQN", "cMunFG", "cListServ", "cSitTrib"}));
+    EXPECT_EQ(V200.Texto(QStringLiteral("/ISSQN/cSitTrib")), QStringLiteral("N"));
+    EXPECT_EQ(V200.Texto(QStringLiteral("/ISSQN/vAliq")), QStringLiteral("0.00"));
+
+    // Com cListServ e sem cSitTrib, um 3.00 fica no ramo do ICMS.
+    const TGerada Lista300([](TNFe& N, TNFeXmlWriterOptions&) {
+        N.infNFe.Versao = 3.00;
+        Item(N).Imposto.ISSQN.cListServ = QStringLiteral("1401");
+    });
+    EXPECT_EQ(Lista300.Filhos(QString()).first(), QStringLiteral("ICMS"));
+}
+
+TEST(TesteEscritaImpostosRegras, GruposSemCorpoEServicoSemValores)
+{
+    const TGerada CST45(
+        [](TNFe& N, TNFeXmlWriterOptions&) { Proprio(NovoICMS(N, TpcnCSTIcms::cst45)); });
+    EXPECT_EQ(CST45.Filhos(QStringLiteral("/ICMS")), QStringList({"ICMS"}));
+    EXPECT_EQ(CST45.Filhos(QStringLiteral("/ICMS/ICMS")), QStringList({"orig", "CST"}));
+    EXPECT_EQ(CST45.Texto(QStringLiteral("/ICMS/ICMS/CST")), QStringLiteral("45"));
+
+    const TGerada Vazio(
+        [](TNFe& N, TNFeXmlWriterOptions&) { NovoSN(N, TpcnCSOSNIcms::csosnVazio); });
+    EXPECT_EQ(Vazio.Filhos(QStringLiteral("/ICMS/ICMSSN")), QStringList({"orig", "CSOSN"}));
+    EXPECT_TRUE(Vazio.Alertas.contains(QStringLiteral("ID:N12a/CSOSN")));
+
+    // Serviço sem nenhum valor: nem ICMS nem ISSQN.
+    const TGerada Servico([](TNFe& N, TNFeXmlWriterOptions&) {
+        Item(N).Imposto.ISSQN.cSitTrib = TpcnISSQNcSitTrib::ISSQNcSitTribISENTA;
+    });
+    EXPECT_EQ(Servico.Filhos(QString()), QStringList({"PIS", "COFINS"}));
+
+    // PISST só com o valor não é escrito.
+    const TGerada SoValor(
+        [](TNFe& N, TNFeXmlWriterOptions&) { Item(N).Imposto.PISST.vPIS = Currency(1); });
+    EXPECT_FALSE(SoValor.Filhos(QString()).contains(QStringLiteral("PISST")));
+}
+
+TEST(TesteEscritaImpostosRegras, AlertasDoISSQNDoCreditoEDasObservacoes)
+{
+    const TGerada Servico([](TNFe& N, TNFeXmlWriterOptions& O) {
+        O.ValidarListaServicos = true;
+        TISSQN& S = Item(N).Imposto.ISSQN;
+        S.vBC = Currency(10);
+        S.cMunFG = 3550309; // dígito verificador errado
+        S.cListServ = QStringLiteral("99.99");
+    });
+    EXPECT_EQ(Servico.Texto(QStringLiteral("/ISSQN/cMunFG")), QStringLiteral("3550309"));
+    EXPECT_TRUE(Servico.Alertas.contains(
+        QStringLiteral("ID:U05/cMunFG(Código do Município FG) - Conteúdo inválido.")))
+        << Servico.Alertas.toStdString();
+    EXPECT_TRUE(Servico.Alertas.contains(
+        QStringLiteral("ID:U06/cListServ(Lista Prestação de Serviços) - Conteúdo inválido.")));
+
+    // Cinco créditos: todos escritos, um alerta, e o schema recusa.
+    TGerada Cinco([](TNFe& N, TNFeXmlWriterOptions&) { CreditosPresumidos(N, 5); });
+    EXPECT_EQ(
+        TXmlLido(Cinco.Xml).Quantos(QStringLiteral("NFe/infNFe/det/prod"), QStringLiteral("gCred")),
+        5);
+    EXPECT_EQ(Cinco.Alertas.count(QStringLiteral("ID:I05g/gCred")), 1);
+    EXPECT_TRUE(Cinco.Alertas.contains(
+        QStringLiteral("Número de ocorrências maior que o máximo permitido - Máximo 4.")));
+    EXPECT_FALSE(ErroSchema(Assinar(Cinco.Xml)).isEmpty());
+    const TGerada Quatro([](TNFe& N, TNFeXmlWriterOptions&) { CreditosPresumidos(N, 4); });
+    EXPECT_FALSE(Quatro.Alertas.contains(QStringLiteral("I05g")));
+
+    // xCampo com brancos vai como está; vazio gera alerta; obsFisco sem texto fica de fora.
+    const TGerada Observacoes([](TNFe& N, TNFeXmlWriterOptions&) {
+        TDetCollectionItem& D = Item(N);
+        D.obsCont.xCampo = QString();
+        D.obsCont.xTexto = QStringLiteral("TEXTO");
+        D.obsFisco.xCampo = QStringLiteral("Campo");
+    });
+    const TXmlLido Lido(Observacoes.Xml);
+    EXPECT_EQ(Lido.Filhos(QStringLiteral("NFe/infNFe/det/obsItem")), QStringList({"obsCont"}));
+    EXPECT_EQ(
+        Lido.Atributo(QStringLiteral("NFe/infNFe/det/obsItem/obsCont"), QStringLiteral("xCampo")),
+        QString());
+    EXPECT_TRUE(Observacoes.Alertas.contains(
+        QStringLiteral("ID:VA03/xCampo(Identificação do Campo) - Nenhum valor informado.")))
+        << Observacoes.Alertas.toStdString();
+    const TGerada ComBrancos([](TNFe& N, TNFeXmlWriterOptions&) {
+        Item(N).obsCont.xCampo = QStringLiteral("  Lote  ");
+        Item(N).obsCont.xTexto = QStringLiteral("L1");
+    });
+    // O leitor apara os atributos: confere no texto.
+    EXPECT_TRUE(ComBrancos.Xml.contains("<obsCont xCampo=\"  Lote  \">"))
+        << ComBrancos.Xml.toStdString();
+    EXPECT_FALSE(ComBrancos.Alertas.contains(QStringLiteral("VA03")));
+}
 
 } // namespace
