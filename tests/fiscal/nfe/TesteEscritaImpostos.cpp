@@ -914,12 +914,39 @@ TEST(TesteEscritaImpostosRegras, LeiautesAnteriores)
     EXPECT_EQ(V200.Texto(QStringLiteral("/ISSQN/cSitTrib")), QStringLiteral("N"));
     EXPECT_EQ(V200.Texto(QStringLiteral("/ISSQN/vAliq")), QStringLiteral("0.00"));
 
+    // O indicador de soma do PISST só entra a partir do 4.00.
+    const TGerada PISST310([](TNFe& N, TNFeXmlWriterOptions&) {
+        N.infNFe.Versao = 3.10;
+        TPISST& P = Item(N).Imposto.PISST;
+        P.vBc = Currency(100);
+        P.pPis = M(1.65);
+        P.vPIS = M(1.65);
+        P.indSomaPISST = TIndSomaPISST::ispPISSTCompoe;
+    });
+    EXPECT_EQ(PISST310.Filhos(QStringLiteral("/PISST")), QStringList({"vBC", "pPIS", "vPIS"}));
+
     // Com cListServ e sem cSitTrib, um 3.00 fica no ramo do ICMS.
     const TGerada Lista300([](TNFe& N, TNFeXmlWriterOptions&) {
         N.infNFe.Versao = 3.00;
         Item(N).Imposto.ISSQN.cListServ = QStringLiteral("1401");
     });
     EXPECT_EQ(Lista300.Filhos(QString()).first(), QStringLiteral("ICMS"));
+}
+
+TEST(TesteEscritaImpostosRegras, Tag938SoNoAmbientePedido)
+{
+    const auto Preparar = [](TpcnTipoAmbiente Ambiente) {
+        return [Ambiente](TNFe& N, TNFeXmlWriterOptions& O) {
+            N.Ide.tpAmb = Ambiente;
+            NovoICMS(N, TpcnCSTIcms::cst60);
+            O.ForcarGerarTagRejeicao938 = TForcarGeracaoTag::fgtSomenteHomologacao;
+        };
+    };
+    const TGerada Homologacao(Preparar(TpcnTipoAmbiente::taHomologacao));
+    EXPECT_EQ(Homologacao.Filhos(QStringLiteral("/ICMS/ICMS60")),
+              QStringList({"orig", "CST", "vBCSTRet", "pST", "vICMSSubstituto", "vICMSSTRet"}));
+    const TGerada Producao(Preparar(TpcnTipoAmbiente::taProducao));
+    EXPECT_EQ(Producao.Filhos(QStringLiteral("/ICMS/ICMS60")), QStringList({"orig", "CST"}));
 }
 
 TEST(TesteEscritaImpostosRegras, GruposSemCorpoEServicoSemValores)
