@@ -157,7 +157,7 @@ private:
     TNoXml GerarInfRespTec();
     TNoXml GerarProtNFe();
 
-    // Impostos do item (TNFeXmlWriterImpostos.cpp)
+    // Impostos do item (TNFeXmlWriterImpostos.cpp e TNFeXmlWriterICMS.cpp)
     TNoXml GerarImposto(int Index);
     TNoXml GerarICMS(int Index);
     /// Sufixo do nome do grupo de ICMS do regime normal e do monofásico ("00", "Part", "ST"...).
