@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <mutex>
 
 namespace {
 
@@ -123,6 +124,42 @@ QString MontarChaveAcesso(int AUF, const QString& ACNPJCPF, int ASerie, const QD
     return Chave + QString::number(Modulo11(Chave));
 }
 
+namespace {
+
+/// O gerador semeado por SemearCodigoNumerico, quando há um.
+struct TGeradorCodigo
+{
+    std::mutex Trava;
+    std::optional<QRandomGenerator> Semeado;
+};
+
+TGeradorCodigo& GeradorCodigo()
+{
+    static TGeradorCodigo Gerador;
+    return Gerador;
+}
+
+int Sortear(int Limite)
+{
+    TGeradorCodigo& Gerador = GeradorCodigo();
+    std::lock_guard Guarda(Gerador.Trava);
+    if (Gerador.Semeado)
+        return Gerador.Semeado->bounded(0, Limite);
+    return QRandomGenerator::global()->bounded(0, Limite);
+}
+
+} // namespace
+
+void SemearCodigoNumerico(std::optional<quint32> Semente)
+{
+    TGeradorCodigo& Gerador = GeradorCodigo();
+    std::lock_guard Guarda(Gerador.Trava);
+    if (Semente)
+        Gerador.Semeado.emplace(*Semente);
+    else
+        Gerador.Semeado.reset();
+}
+
 int GerarCodigoNumerico(int ANumero, int ADigitos)
 {
     if (ADigitos < 1 || ADigitos > 9)
@@ -133,7 +170,7 @@ int GerarCodigoNumerico(int ANumero, int ADigitos)
         Limite *= 10;
     int Codigo = 0;
     do {
-        Codigo = QRandomGenerator::global()->bounded(0, Limite - 1); // 0 a 10^n - 2
+        Codigo = Sortear(Limite - 1); // 0 a 10^n - 2
     } while (!CodigoNumericoPermitido(Codigo, ANumero, ADigitos));
     return Codigo;
 }

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
+
 // Chave de acesso (44 dígitos): cUF(2) AAMM(4) CNPJ/CPF(14) modelo(2) série(3) número(9)
 // tpEmis(1) cNF(8) DV(1).
 
@@ -26,6 +28,11 @@ QString MontarChaveAcesso(int AUF, const QString& ACNPJCPF, int ASerie, const QD
 /// Sorteia de 0 a 10^ADigitos - 2 até que CodigoNumericoPermitido aceite. ADigitos fora de 1 a
 /// 9 lança EDIDuDFeException.
 int GerarCodigoNumerico(int ANumero, int ADigitos);
+
+/// Com uma semente, os sorteios de GerarCodigoNumerico passam a sair de um gerador próprio
+/// com ela, repetindo a mesma sequência (para os testes); sem semente voltam ao gerador do
+/// sistema.
+void SemearCodigoNumerico(std::optional<quint32> Semente);
 
 /// Falso quando o código é o número do documento ou um dos 20 códigos proibidos da largura
 /// (só há linhas para 7 e 8 dígitos: zero, repetições e sequências).

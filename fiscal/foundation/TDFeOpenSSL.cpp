@@ -177,6 +177,11 @@ x509_st* CertificadoDeBase64(const QByteArray& DadosX509Base64)
     return Certificado;
 }
 
+void LiberarCertificado(x509_st* Certificado)
+{
+    X509_free(Certificado);
+}
+
 bool VerificarFormatoPEM(const QByteArray& Texto)
 {
     const qsizetype Inicio = Texto.indexOf("BEGIN");

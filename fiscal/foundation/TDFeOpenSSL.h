@@ -60,6 +60,8 @@ bool LerDadosPKCS12(const QByteArray& Dados, const QByteArray& Senha, x509_st*& 
 void LiberarCredencial(x509_st*& Certificado, evp_pkey_st*& Chave, QList<x509_st*>& Cadeia);
 /// Certificado X.509 do DER em Base64 (brancos ignorados); nulo quando não é um certificado.
 x509_st* CertificadoDeBase64(const QByteArray& DadosX509Base64);
+/// Libera um certificado lido por CertificadoDeBase64 (nulo é aceito).
+void LiberarCertificado(x509_st* Certificado);
 /// Verdadeiro quando o texto tem "BEGIN" e, depois, "END".
 bool VerificarFormatoPEM(const QByteArray& Texto);
 /// DER de um certificado ou chave em PEM; vazio quando o texto não é PEM.

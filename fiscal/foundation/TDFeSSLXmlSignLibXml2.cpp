@@ -2,7 +2,10 @@
 
 #include "fiscal/foundation/DIDuDFeUtil.h"
 #include "fiscal/foundation/EDIDuDFeException.h"
+#include "fiscal/foundation/EDIDuXmlException.h"
+#include "fiscal/foundation/TDFeOpenSSL.h"
 #include "fiscal/foundation/TDFeSSLCryptClass.h"
+#include "fiscal/foundation/TDIDuXmlDocument.h"
 #include "fiscal/foundation/TDadosCertificado.h"
 #include "platform/util/Hash.h"
 
@@ -25,8 +28,7 @@
 namespace {
 
 const char* const NamespaceDSig = "http://www.w3.org/2000/09/xmldsig#";
-// Leitura de documentos: sem rede, sem DTD externa, sem expandir entidades declaradas.
-constexpr int OpcoesLeitura = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+const QString FalhaLeitura = QStringLiteral("Erro: Falha ao interpretar o XML \"xmlParseDoc\"");
 
 const xmlChar* X(const char* Texto)
 {
@@ -61,6 +63,37 @@ struct TLiberarDoc
     void operator()(xmlDoc* Doc) const { xmlFreeDoc(Doc); }
 };
 using TDocumento = std::unique_ptr<xmlDoc, TLiberarDoc>;
+
+/// Lê o texto como os leitores do motor (sem rede, DTD nem entidades; DOCTYPE recusado). Na
+/// falha devolve nulo e deixa em Erro o texto da falha com a mensagem da biblioteca.
+TDocumento LerSeguro(const QByteArray& Xml, QString& Erro)
+{
+    try {
+        return TDocumento(LerDocumentoXml(Xml));
+    } catch (const EDIDuXmlException& E) {
+        Erro = FalhaLeitura + QStringLiteral(" --> ") + E.Mensagem();
+        return {};
+    }
+}
+
+/// Enquanto existe, as mensagens da libxml2 não vão para a saída de erro: ficam no último erro
+/// da biblioteca, de onde vão para o texto das exceções e dos erros devolvidos.
+class TSilenciarLibXml2
+{
+public:
+    TSilenciarLibXml2()
+        : FAnterior(xmlStructuredError), FContextoAnterior(xmlStructuredErrorContext)
+    {
+        xmlSetStructuredErrorFunc(nullptr, [](void*, xmlError*) {});
+    }
+    ~TSilenciarLibXml2() { xmlSetStructuredErrorFunc(FContextoAnterior, FAnterior); }
+    TSilenciarLibXml2(const TSilenciarLibXml2&) = delete;
+    TSilenciarLibXml2& operator=(const TSilenciarLibXml2&) = delete;
+
+private:
+    xmlStructuredErrorFunc FAnterior;
+    void* FContextoAnterior;
+};
 
 // Recursos Qt como arquivos da libxml2: ":/pasta/a.xsd" vira "qrc:/pasta/a.xsd", para que os
 // xs:include relativos se resolvam dentro do recurso. O nome é achado sem distinção de caixa.
@@ -377,12 +410,11 @@ QByteArray TDFeSSLXmlSignLibXml2::Assinar(const QByteArray& ConteudoXML, const Q
 
     const QString URI = ExtrairIdElemento(Xml, docElement, IdAttr);
 
-    xmlResetLastError();
-    TDocumento Doc(
-        xmlReadMemory(Xml.constData(), int(Xml.size()), nullptr, nullptr, OpcoesLeitura));
+    TSilenciarLibXml2 Silencio;
+    QString ErroLeitura;
+    TDocumento Doc = LerSeguro(Xml, ErroLeitura);
     if (!Doc)
-        throw EDIDuDFeException(
-            DetalheUltimoErro(QStringLiteral("Erro: Falha ao interpretar o XML \"xmlParseDoc\"")));
+        throw EDIDuDFeException(ErroLeitura);
     xmlNode* Raiz = xmlDocGetRootElement(Doc.get());
     if (!Raiz)
         throw EDIDuDFeException(QStringLiteral("Erro: Falha ao localizar o nó Raiz"));
@@ -408,11 +440,9 @@ QByteArray TDFeSSLXmlSignLibXml2::Assinar(const QByteArray& ConteudoXML, const Q
     const TSSLDgst Digest = FpDFeSSL.SSLDgst();
     const QByteArray Modelo =
         "<a>" + MontarModeloAssinatura(URI, true, IdSignature, Digest, IdSignatureValue) + "</a>";
-    TDocumento DocModelo(
-        xmlReadMemory(Modelo.constData(), int(Modelo.size()), nullptr, nullptr, OpcoesLeitura));
+    TDocumento DocModelo = LerSeguro(Modelo, ErroLeitura);
     if (!DocModelo)
-        throw EDIDuDFeException(
-            DetalheUltimoErro(QStringLiteral("Erro: Falha ao interpretar o XML \"xmlParseDoc\"")));
+        throw EDIDuDFeException(ErroLeitura);
     xmlNode* Destino = docElement.isEmpty() ? Raiz : AcharElemento(Raiz, docElement);
     if (!Destino)
         throw EDIDuDFeException(QStringLiteral("Nenhum elemento encontrado"));
@@ -447,12 +477,12 @@ bool TDFeSSLXmlSignLibXml2::Validar(const QByteArray& ConteudoXML, const QString
 {
     Inicializar();
     MsgErro.clear();
-    xmlResetLastError();
-    TDocumento Doc(xmlReadMemory(ConteudoXML.constData(), int(ConteudoXML.size()), nullptr, nullptr,
-                                 OpcoesLeitura));
-    if (!Doc || !xmlDocGetRootElement(Doc.get())) {
-        MsgErro =
-            DetalheUltimoErro(QStringLiteral("Erro: Falha ao interpretar o XML \"xmlParseDoc\""));
+    TSilenciarLibXml2 Silencio;
+    TDocumento Doc = LerSeguro(ConteudoXML, MsgErro);
+    if (!Doc)
+        return false;
+    if (!xmlDocGetRootElement(Doc.get())) {
+        MsgErro = FalhaLeitura;
         return false;
     }
     xmlSchemaPtr Schema = ObterSchema(ArqSchema, MsgErro);
@@ -482,21 +512,10 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const QByteArray& ConteudoXML, Q
 {
     Inicializar();
     MsgErro.clear();
-    // O certificado do documento substitui o da empresa só durante a conferência.
-    struct TDescarregar
-    {
-        TDFeSSL& SSL;
-        ~TDescarregar() { SSL.DescarregarCertificado(); }
-    } Descarregar{FpDFeSSL};
-
-    xmlResetLastError();
-    TDocumento Doc(xmlReadMemory(ConteudoXML.constData(), int(ConteudoXML.size()), nullptr, nullptr,
-                                 OpcoesLeitura));
-    if (!Doc) {
-        MsgErro =
-            DetalheUltimoErro(QStringLiteral("Erro: Falha ao interpretar o XML \"xmlParseDoc\""));
+    TSilenciarLibXml2 Silencio;
+    TDocumento Doc = LerSeguro(ConteudoXML, MsgErro);
+    if (!Doc)
         return false;
-    }
     xmlNode* Raiz = xmlDocGetRootElement(Doc.get());
     if (!Raiz) {
         MsgErro = QStringLiteral("Erro: Falha ao localizar o nó Raiz");
@@ -555,12 +574,15 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const QByteArray& ConteudoXML, Q
             return false;
         }
 
+        // A chave pública vem do certificado do documento, sem tocar no da empresa, que continua
+        // carregado para a próxima assinatura.
         xmlNode* NoCertificado =
             AcharElemento(Assinatura, QStringLiteral("X509Certificate"), NamespaceDSig);
         xmlChar* TextoCertificado = NoCertificado ? xmlNodeGetContent(NoCertificado) : nullptr;
-        const QByteArray Certificado = Texto(TextoCertificado);
+        const std::unique_ptr<x509_st, void (*)(x509_st*)> Certificado(
+            CertificadoDeBase64(Texto(TextoCertificado)), LiberarCertificado);
         xmlFree(TextoCertificado);
-        if (!FpDFeSSL.CarregarCertificadoPublico(Certificado)) {
+        if (!Certificado) {
             MsgErro = QStringLiteral("Erro: Certificado da assinatura inválido");
             return false;
         }
@@ -575,9 +597,12 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const QByteArray& ConteudoXML, Q
         xmlChar* TextoValor = xmlNodeGetContent(NoValor);
         const QByteArray SignatureValue = DecodificarBase64(Texto(TextoValor));
         xmlFree(TextoValor);
+        QByteArray SignedInfoCanonico = Canonizar(Doc.get(), SignedInfo);
+        QBuffer Dados(&SignedInfoCanonico);
+        Dados.open(QIODevice::ReadOnly);
         const bool Valida =
             !SignatureValue.isEmpty() &&
-            FpDFeSSL.ValidarHash(Canonizar(Doc.get(), SignedInfo), Digest, SignatureValue, true);
+            TDFeOpenSSL::ConferirAssinatura(Dados, Digest, SignatureValue, Certificado.get());
         if (!Valida)
             MsgErro = QStringLiteral("Erro: SignatureValue não confere com o certificado da "
                                      "assinatura");

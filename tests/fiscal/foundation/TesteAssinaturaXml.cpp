@@ -14,6 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 const QString SchemaNFe = QStringLiteral(":/xsd/PL_010b_V1.30/nfe_v4.00.xsd");
@@ -153,14 +158,69 @@ TEST_F(TesteAssinaturaXml, AssinarDeNovoTrocaAAssinatura)
         SSL.Assinar(NotaExemplo(1), QStringLiteral("NFe"), QStringLiteral("infNFe"));
     QString Erro;
     ASSERT_TRUE(SSL.VerificarAssinatura(Primeira, Erro, QStringLiteral("infNFe")));
-    // A conferência usou o certificado do documento e o descarregou: assinar recarrega o da
-    // empresa.
-    EXPECT_FALSE(SSL.CertificadoLido());
+    // A conferência usou o certificado do documento sem descarregar o da empresa, que segue
+    // pronto para a próxima assinatura.
+    EXPECT_TRUE(SSL.CertificadoLido());
+    const QString SerieEmpresa = SSL.CertNumeroSerie();
     const QByteArray Segunda =
         SSL.Assinar(Primeira, QStringLiteral("NFe"), QStringLiteral("infNFe"));
     EXPECT_EQ(Segunda.count("<Signature xmlns"), 1);
     EXPECT_EQ(Segunda, Primeira);
     EXPECT_TRUE(SSL.VerificarAssinatura(Segunda, Erro, QStringLiteral("infNFe")));
+    EXPECT_EQ(SSL.CertNumeroSerie(), SerieEmpresa);
+}
+
+/// Roda a função com a saída de erro do processo desviada para um arquivo e devolve o que
+/// foi escrito nela.
+template <class TFuncao> QByteArray SaidaDeErro(const QString& Arquivo, TFuncao Funcao)
+{
+    std::fflush(stderr);
+    const int Copia = ::dup(2);
+    const int Destino =
+        ::open(Arquivo.toLocal8Bit().constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(Destino, 2);
+    ::close(Destino);
+    Funcao();
+    std::fflush(stderr);
+    ::dup2(Copia, 2);
+    ::close(Copia);
+    QFile Leitor(Arquivo);
+    return Leitor.open(QIODevice::ReadOnly) ? Leitor.readAll() : QByteArray("(sem arquivo)");
+}
+
+TEST_F(TesteAssinaturaXml, DoctypeERecusadoSemMensagensNaSaidaDeErro)
+{
+    const QByteArray Assinado =
+        SSL.Assinar(NotaExemplo(1), QStringLiteral("NFe"), QStringLiteral("infNFe"));
+    QString Erro;
+    ASSERT_TRUE(SSL.VerificarAssinatura(Assinado, Erro, QStringLiteral("infNFe")));
+    ASSERT_TRUE(Assinado.startsWith("<NFe "));
+    const QByteArray Doctype = "<!DOCTYPE NFe [<!ENTITY ext SYSTEM \"file:///etc/hostname\">]>";
+    const QByteArray ComDoctype = Doctype + Assinado;
+    const QString Recusa = QStringLiteral(
+        "Erro: Falha ao interpretar o XML \"xmlParseDoc\" --> Documento XML com DOCTYPE não é "
+        "aceito.");
+
+    const QByteArray Saida = SaidaDeErro(Pasta.Arquivo(QStringLiteral("stderr.txt")), [&] {
+        QString Msg;
+        EXPECT_FALSE(SSL.VerificarAssinatura(ComDoctype, Msg, QStringLiteral("infNFe")));
+        EXPECT_EQ(Msg, Recusa);
+        EXPECT_FALSE(SSL.Validar(ComDoctype, SchemaNFe, Msg));
+        EXPECT_EQ(Msg, Recusa);
+        EXPECT_EQ(MensagemDeErro([&] {
+                      SSL.Assinar(Doctype + NotaExemplo(1), QStringLiteral("NFe"),
+                                  QStringLiteral("infNFe"));
+                  }),
+                  Recusa);
+        // XML quebrado: a mensagem da biblioteca vai para o texto do erro.
+        EXPECT_FALSE(SSL.VerificarAssinatura("<NFe><infNFe></NFe>", Msg, QStringLiteral("infNFe")));
+        EXPECT_GT(Msg.size(),
+                  QStringLiteral("Erro: Falha ao interpretar o XML \"xmlParseDoc\" --> ").size());
+        EXPECT_FALSE(SSL.Validar("<consStatServ><a></consStatServ>", SchemaNFe, Msg));
+        EXPECT_FALSE(SSL.Validar(StatusValido, SchemaNFe, Msg));
+        EXPECT_FALSE(Msg.isEmpty());
+    });
+    EXPECT_TRUE(Saida.isEmpty()) << Saida.toStdString();
 }
 
 TEST_F(TesteAssinaturaXml, DeclaracaoDoTextoOriginal)

@@ -131,7 +131,11 @@ TEST_F(TesteDFeWinCrypt, CertificadoDoTokenAssinaEApresentaOPINUmaVez)
     QString Erro;
     EXPECT_TRUE(SSL.VerificarAssinatura(Assinado, Erro, QStringLiteral("infNFe")))
         << Erro.toStdString();
-    // Conferir descarrega o certificado e, com ele, o PIN do token.
+    // Conferir não troca o certificado do token: o PIN segue apresentado para a próxima
+    // assinatura, até o certificado ser descarregado.
+    EXPECT_TRUE(SSL.CertificadoLido());
+    EXPECT_TRUE(TDFeWinCrypt::CertificadosComPIN().contains(Empresa.NumeroSerie + u','));
+    SSL.DescarregarCertificado();
     EXPECT_FALSE(TDFeWinCrypt::CertificadosComPIN().contains(Empresa.NumeroSerie + u','));
 
     // O repositório calcula SHA-1 também para dgstSHA; RIPEMD-160 não é oferecido.

@@ -136,6 +136,25 @@ TEST(ChaveAcesso, CodigoNumerico)
     EXPECT_THROW(GerarCodigoNumerico(1, 10), EDIDuDFeException);
 }
 
+TEST(ChaveAcesso, SementeRepeteOsCodigosSorteados)
+{
+    auto Sequencia = [] {
+        QList<int> Codigos;
+        for (int I = 0; I < 5; ++I)
+            Codigos.append(GerarCodigoNumerico(1, 8));
+        return Codigos;
+    };
+    SemearCodigoNumerico(42);
+    const QList<int> Primeira = Sequencia();
+    SemearCodigoNumerico(42);
+    EXPECT_EQ(Sequencia(), Primeira);
+    SemearCodigoNumerico(43);
+    EXPECT_NE(Sequencia(), Primeira);
+    SemearCodigoNumerico(std::nullopt);
+    for (const int Codigo : Primeira)
+        EXPECT_TRUE(CodigoNumericoPermitido(Codigo, 1, 8));
+}
+
 TEST(ChaveAcesso, ValidarChaveAcessoRecusa)
 {
     const auto Montar = [](int UF, int Mes, const QString& Documento) {
