@@ -15,6 +15,7 @@
 #include "core/forms/CaixasMensagem.h"
 #include "core/forms/RegistroFormularios.h"
 #include "core/forms/TFrmAcesso.h"
+#include "core/forms/TFrmAtualiza.h"
 #include "core/forms/TFrmAvisoSistema.h"
 #include "core/forms/TFrmBaseHeranca.h"
 #include "core/forms/TFrmMsgConfirmacao.h"
@@ -792,6 +793,8 @@ void TFrmPrincipal::Timer2Timer()
                           QStringLiteral("Verificando se tem alguma Atualização..."), true);
     if (Ligacoes().VerificarAtualizacao)
         Ligacoes().VerificarAtualizacao();
+    else
+        VerificarAtualizacaoAutomatica();
 }
 
 // ---------------------------------------------------------------------------------------------

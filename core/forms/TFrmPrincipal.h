@@ -30,7 +30,8 @@ struct TLigacoesPrincipal
     /// Prepara o cadastro de empresa recém-criado numa linha nova (QryParametros fechada, EMPRESA
     /// = -1, aberta, inserção).
     std::function<void(QWidget* CadEmpresa)> NovaEmpresa;
-    /// A verificação de atualização do programa.
+    /// A verificação de atualização do programa; sem ela, a verificação automática de
+    /// TFrmAtualiza.h.
     std::function<void()> VerificarAtualizacao;
 };
 

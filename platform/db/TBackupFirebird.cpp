@@ -22,7 +22,8 @@ struct TSpb
 
 QString TBackupFirebird::Servico() const
 {
-    if (FServidor.isEmpty() || FServidor == QLatin1String("localhost"))
+    // Como na conexão: só o servidor vazio é o motor embutido; "localhost" é um servidor.
+    if (FServidor.isEmpty())
         return QStringLiteral("service_mgr");
     return QStringLiteral("%1/%2:service_mgr").arg(FServidor).arg(FPorta);
 }

@@ -6,9 +6,10 @@
 #include <functional>
 
 /// Faz o backup de um banco num arquivo .fbk e restaura um banco a partir dele, pelo gerenciador
-/// de serviços do Firebird: no próprio processo quando o servidor é vazio ou "localhost",
-/// por TCP ("servidor/porta:service_mgr") nos outros casos. As linhas do modo detalhado
-/// chegam ao tratador de progresso. Falhas lançam EBancoDados com a mensagem do serviço.
+/// de serviços do Firebird: no próprio processo quando o servidor é vazio, por TCP
+/// ("servidor/porta:service_mgr") nos outros casos, "localhost" incluído, como TConexao. As linhas
+/// do modo detalhado chegam ao tratador de progresso. Falhas lançam EBancoDados com a mensagem do
+/// serviço.
 class TBackupFirebird
 {
 public:

@@ -29,8 +29,9 @@ TEST(BackupFirebird, ServicoLocalOuRemotoPeloServidor)
     {
         const char* Servidor;
         const char* Esperado;
-    } Casos[] = {
-        {"", "service_mgr"}, {"localhost", "service_mgr"}, {"srv", "srv/3050:service_mgr"}};
+    } Casos[] = {{"", "service_mgr"},
+                 {"localhost", "localhost/3050:service_mgr"},
+                 {"srv", "srv/3050:service_mgr"}};
     for (const auto& C : Casos) {
         TBackupFirebird B;
         B.DefinirServidor(QString::fromUtf8(C.Servidor));

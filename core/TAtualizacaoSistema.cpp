@@ -1,0 +1,139 @@
+// Verificação de versão nova do programa: o arquivo de versão, a comparação e o atualizador.
+#include "core/TAtualizacaoSistema.h"
+
+#include "core/ObjetosGlobais.h"
+#include "core/TSistema.h"
+#include "platform/net/TTransporteHttps.h"
+#include "platform/util/TIniFile.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QVersionNumber>
+
+#include <stdexcept>
+
+#ifndef ORVI_VERSAO
+#define ORVI_VERSAO "5.0.0"
+#endif
+
+QString VersaoArquivo(const QString& Caminho)
+{
+    const QString Programa = QCoreApplication::applicationFilePath();
+    if (!Programa.isEmpty() &&
+        QFileInfo(Caminho).canonicalFilePath() == QFileInfo(Programa).canonicalFilePath()) {
+        const QVersionNumber V = QVersionNumber::fromString(QStringLiteral(ORVI_VERSAO));
+        return QStringLiteral("%1.%2.%3")
+            .arg(V.majorVersion())
+            .arg(V.minorVersion())
+            .arg(V.microVersion());
+    }
+    return QStringLiteral("5.0.0");
+}
+
+QString VersaoSistema()
+{
+    return VersaoArquivo(QCoreApplication::applicationFilePath());
+}
+
+bool VersaoMaisNova(const QString& nova, const QString& atual)
+{
+    const QStringList Nova = nova.trimmed().split(QLatin1Char('.'));
+    const QStringList Atual = atual.trimmed().split(QLatin1Char('.'));
+    auto Parte = [](const QStringList& Partes, qsizetype I) {
+        return I < Partes.size() ? Partes[I].trimmed().toLongLong() : 0LL;
+    };
+    const qsizetype Total = qMax(Nova.size(), Atual.size());
+    for (qsizetype I = 0; I < Total; ++I) {
+        const qint64 N = Parte(Nova, I);
+        const qint64 A = Parte(Atual, I);
+        if (N != A)
+            return N > A;
+    }
+    return false;
+}
+
+bool BaixarArquivo(const QString& URL, const QString& Arquivo)
+{
+    if (QFile::exists(Arquivo) && !QFile::remove(Arquivo))
+        return false;
+    TTransporteHttps Transporte;
+    Transporte.TimeOutMs = 15000;
+    const bool Ok = Transporte.Executar("GET", URL, {}, {}) && Transporte.CodigoHttp() >= 200 &&
+                    Transporte.CodigoHttp() < 300 &&
+                    !Transporte.CorpoResposta().trimmed().isEmpty();
+    if (!Ok)
+        return false;
+    QFile Saida(Arquivo);
+    if (!Saida.open(QIODevice::WriteOnly) ||
+        Saida.write(Transporte.CorpoResposta()) != Transporte.CorpoResposta().size()) {
+        Saida.close();
+        QFile::remove(Arquivo);
+        return false;
+    }
+    return true;
+}
+
+QString URLAtualizacaoPadrao()
+{
+    return QStringLiteral("https://atualizacao.orvi.com.br/versao.txt");
+}
+
+QString URLAtualizacao()
+{
+    if (!FSistema || FSistema->ArquivoCFG().isEmpty())
+        return URLAtualizacaoPadrao();
+    const QString Url =
+        TIniFile(FSistema->ArquivoCFG())
+            .LerTexto(QStringLiteral("PARAMETROS"), QStringLiteral("URLAtualizacao"))
+            .trimmed();
+    return Url.isEmpty() ? URLAtualizacaoPadrao() : Url;
+}
+
+QStringList LerArquivoVersao(const QString& Arquivo)
+{
+    QFile Entrada(Arquivo);
+    if (!Entrada.open(QIODevice::ReadOnly))
+        return {};
+    QStringList Linhas = QString::fromUtf8(Entrada.readAll()).split(QLatin1Char('\n'));
+    for (QString& Linha : Linhas)
+        Linha = Linha.trimmed();
+    while (!Linhas.isEmpty() && Linhas.last().isEmpty())
+        Linhas.removeLast();
+    return Linhas;
+}
+
+bool IniciarAtualizador(const QString& Pasta, const QString& Parametro)
+{
+    const QString Programa = Pasta + QString::fromLatin1(NomeAtualizador);
+    if (!QFileInfo(Programa).isFile())
+        return false;
+    if (!QProcess::startDetached(Programa, {Parametro}, Pasta))
+        throw std::runtime_error(
+            QStringLiteral("não foi possível iniciar %1").arg(Programa).toStdString());
+    return true;
+}
+
+namespace {
+
+std::function<void()>& Encerramento()
+{
+    static std::function<void()> Funcao;
+    return Funcao;
+}
+
+} // namespace
+
+void EncerrarParaAtualizar()
+{
+    if (Encerramento())
+        Encerramento()();
+    else
+        QCoreApplication::quit();
+}
+
+void DefinirEncerramentoAtualizacao(std::function<void()> Encerrar)
+{
+    Encerramento() = std::move(Encerrar);
+}
