@@ -3,6 +3,7 @@
 #include "ui_TFrmAvisoSistema.h"
 
 #include "core/forms/TFrmStatus.h"
+#include "platform/ui/AparenciaDialogos.h"
 #include "platform/ui/Cores.h"
 #include "platform/ui/ExibicaoDialogo.h"
 #include "platform/ui/JanelaPrincipal.h"
@@ -27,9 +28,14 @@ TFrmAvisoSistema::TFrmAvisoSistema(QWidget* Pai)
     PintarFonte(*FUi->Lb_Titulo_Janela, Qt::gray);
     PintarFonte(*FUi->Lb_Titulo_Mensagem, Qt::gray);
     PintarFundo(*FUi->pnl_confirmar, CorDeTColor(COR_CONFIRMAR));
-    PintarFundo(*FUi->pnl_cancelar, CorDeTColor(COR_AREA_TRABALHO));
+    PintarFundo(*FUi->pnl_cancelar, CorDeTColor(COR_CANCELAR_DIALOGO));
     PintarFonte(*FUi->btn_Sim, Qt::white);
     PintarFonte(*FUi->btn_Nao, Qt::white);
+    EstilizarBotaoDialogo(*FUi->btn_Sim);
+    EstilizarBotaoDialogo(*FUi->btn_Nao);
+    // A mensagem ocupa só a altura do seu texto, no alto da área que lhe cabe.
+    FUi->layTexto->addStretch();
+    FUi->Lb_Mensagem->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
     LigarProtegido(FUi->btn_Sim, &QToolButton::clicked, this, &TFrmAvisoSistema::btn_SimClick);
     LigarProtegido(FUi->btn_Nao, &QToolButton::clicked, this, &TFrmAvisoSistema::btn_NaoClick);
@@ -61,6 +67,12 @@ QPixmap TFrmAvisoSistema::Imagem(int Indice)
     return QApplication::style()->standardIcon(Icones[Indice]).pixmap(48, 48);
 }
 
+void TFrmAvisoSistema::paintEvent(QPaintEvent* Evento)
+{
+    QDialog::paintEvent(Evento);
+    DesenharMolduraDialogo(*this);
+}
+
 void TFrmAvisoSistema::showEvent(QShowEvent* Evento)
 {
     FormShow();
@@ -86,6 +98,11 @@ void TFrmAvisoSistema::FormShow()
                                        .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
                                        .replace(QLatin1Char('\r'), QLatin1Char('\n')));
     setWindowTitle(sTituloJanela);
+    // A área do texto vai da mensagem de uma linha até o espaço entre o título e os botões.
+    layout()->activate();
+    const int Area = height() - FUi->Lb_Mensagem->y() - FUi->pnl_confirmar->height() -
+                     layout()->contentsMargins().bottom() - 2 * layout()->spacing();
+    AjustarAlturaAoTexto(*FUi->Lb_Mensagem, Area);
 
     const QString Icone = sCaminhoIcone.toUpper();
     if (Icone == QLatin1String("PERGUNTA")) {

@@ -11,7 +11,7 @@ namespace Ui {
 class TFrmAvisoSistema;
 }
 
-/// Diálogo sem borda de 650 x 270: título da janela, título da mensagem, a mensagem, um ícone e
+/// Diálogo sem borda de 650 x 270, com moldura: título da janela, título da mensagem, a mensagem, um ícone e
 /// os botões SIM/NÃO (ou só OK). Quem chama preenche os campos s* e lê bRespostaMSG.
 /// Um por vez, na global FrmAvisoSistema enquanto existe.
 class TFrmAvisoSistema : public QDialog
@@ -42,6 +42,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* Evento) override;
+    void paintEvent(QPaintEvent* Evento) override;
 
 private:
     std::unique_ptr<Ui::TFrmAvisoSistema> FUi;

@@ -82,7 +82,9 @@ bool TFrmBaseHeranca::FormKeyDown(QKeyEvent&)
 void TFrmBaseHeranca::showEvent(QShowEvent* Evento)
 {
     QWidget::showEvent(Evento);
-    if (!Evento->spontaneous()) { // não ao restaurar a janela minimizada
+    // Uma vez por abertura: não ao restaurar a janela minimizada nem a cada volta à aba.
+    if (!Evento->spontaneous() && !FAberto) {
+        FAberto = true;
         ExecutarProtegido([this] { FormShow(); });
     }
 }
@@ -90,6 +92,7 @@ void TFrmBaseHeranca::showEvent(QShowEvent* Evento)
 void TFrmBaseHeranca::closeEvent(QCloseEvent* Evento)
 {
     ExecutarProtegido([this] { FormClose(); });
+    FAberto = false;
     Evento->accept();
 }
 

@@ -11,8 +11,9 @@ namespace Ui {
 class TFrmBaseHeranca;
 }
 
-/// Base das telas (996 x 580, branca, Segoe UI, pré-visualização de teclas): ao ser mostrada
-/// grava "Acessou o formulário: " + nome em USUARIOLOG; ao fechar grava o tempo de uso (a
+/// Base das telas (996 x 580, branca, Segoe UI, pré-visualização de teclas): ao ser mostrada,
+/// uma vez por abertura (não a cada volta à sua aba), grava "Acessou o formulário: " + nome em
+/// USUARIOLOG e começa a contar o tempo de uso; ao fechar grava o tempo de uso (a
 /// partir de 0,1 minuto) e se libera. O nome é o título sem brancos, ou o nome da classe.
 /// Descendentes declaram Q_OBJECT (o nome da classe vem do meta-objeto) e sobrescrevem
 /// FormShow/FormClose chamando antes a versão da base.
@@ -44,6 +45,7 @@ protected:
 private:
     std::unique_ptr<Ui::TFrmBaseHeranca> FUi;
     QDateTime FTimeAbertura;
+    bool FAberto = false; ///< FormShow já rodou nesta abertura
 };
 
 /// Pode guardar uma instância; a destruição dela a esvazia.

@@ -2,6 +2,7 @@
 #include "core/forms/TFrmMsgConfirmacao.h"
 #include "ui_TFrmMsgConfirmacao.h"
 
+#include "platform/ui/AparenciaDialogos.h"
 #include "platform/ui/Cores.h"
 #include "platform/ui/ProtecaoSlot.h"
 
@@ -17,9 +18,14 @@ TFrmMsgConfirmacao::TFrmMsgConfirmacao(QWidget* Pai)
     PintarFundo(*this, Qt::white);
     PintarFundo(*FUi->Shape1, Qt::black);
     PintarFundo(*FUi->pnl_confirmar, CorDeTColor(COR_CONFIRMAR));
-    PintarFundo(*FUi->pnl_cancelar, CorDeTColor(COR_AREA_TRABALHO));
+    PintarFundo(*FUi->pnl_cancelar, CorDeTColor(COR_CANCELAR_DIALOGO));
     PintarFonte(*FUi->btn_Confirma, Qt::white);
     PintarFonte(*FUi->btn_Cancela, Qt::white);
+    EstilizarBotaoDialogo(*FUi->btn_Confirma);
+    EstilizarBotaoDialogo(*FUi->btn_Cancela);
+    // O conteúdo fica dentro da moldura.
+    layout()->setContentsMargins(LarguraMolduraDialogo, LarguraMolduraDialogo,
+                                 LarguraMolduraDialogo, LarguraMolduraDialogo);
     FUi->imgLogo->setPixmap(QApplication::windowIcon().pixmap(24, 24));
     FUi->imgConfirmacao->setPixmap(
         QApplication::style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(48, 48));
@@ -55,6 +61,12 @@ QFrame* TFrmMsgConfirmacao::pnl_confirmar() const
 QFrame* TFrmMsgConfirmacao::pnl_cancelar() const
 {
     return FUi->pnl_cancelar;
+}
+
+void TFrmMsgConfirmacao::paintEvent(QPaintEvent* Evento)
+{
+    QDialog::paintEvent(Evento);
+    DesenharMolduraDialogo(*this);
 }
 
 void TFrmMsgConfirmacao::showEvent(QShowEvent* Evento)

@@ -11,7 +11,7 @@ namespace Ui {
 class TFrmMsgConfirmacao;
 }
 
-/// Diálogo sem borda de 500 x 230: cabeçalho "Orvi ERP - CONFIRMAÇÃO", a pergunta, o detalhe e
+/// Diálogo sem borda de 500 x 230, com moldura: cabeçalho "Orvi ERP - CONFIRMAÇÃO", a pergunta, o detalhe e
 /// os botões Confirmar e Cancelar. Não tem rotina própria: quem chama cria o formulário, põe os
 /// textos de lbl_Pergunta e lbl_Texto, mostra por ExibirModal e lê bResposta.
 class TFrmMsgConfirmacao : public QDialog
@@ -36,6 +36,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* Evento) override;
+    void paintEvent(QPaintEvent* Evento) override;
 
 private:
     std::unique_ptr<Ui::TFrmMsgConfirmacao> FUi;

@@ -22,8 +22,10 @@ inline constexpr int COR_SELECAO_GRADE = 16752190;
 /// Fonte dos botões rápidos sob o mouse (azul-marinho) e fora dele (branco).
 inline constexpr int COR_BOTAO_REALCE = 0x800000;
 inline constexpr int COR_BOTAO_NORMAL = 0xFFFFFF;
-/// Cinza da área de trabalho da aplicação (painel do botão de cancelar).
+/// Cinza da área de trabalho da aplicação.
 inline constexpr int COR_AREA_TRABALHO = 0xABABAB;
+/// Cinza escuro do painel do botão de cancelar dos diálogos, onde a legenda branca se lê.
+inline constexpr int COR_CANCELAR_DIALOGO = 0x6E6E6E;
 
 /// Pinta o fundo do controle com a cor dada (paleta, não folha de estilo).
 inline void PintarFundo(QWidget& Controle, const QColor& Cor)

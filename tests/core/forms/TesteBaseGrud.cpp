@@ -401,6 +401,27 @@ TEST_F(BaseGrud, RegistroDeUsoAoMostrarEFechar)
     EXPECT_EQ(Acoes().last(), "Fechou o formulário: Bancos Teste (Tempo de uso: 7,0 min)");
 }
 
+TEST_F(BaseGrud, AcessoRegistradoUmaVezPorAberturaMesmoVoltandoAAba)
+{
+    QTabWidget Abas;
+    auto* Pagina = new QWidget;
+    Abas.addTab(Pagina, "Bancos");
+    Abas.addTab(new QWidget, "Outra");
+    Form = new TFrmBancosTeste(Pagina);
+    Abas.show();
+    for (int Volta = 0; Volta < 3; ++Volta) {
+        Abas.setCurrentIndex(1);
+        Abas.setCurrentIndex(0);
+    }
+    EXPECT_EQ(Acoes(), QStringList{"Acessou o formulário: Bancos Teste"});
+    // O tempo de uso conta desde a abertura, não desde a última volta à aba.
+    Form->DefinirTempoAbertura(QDateTime::currentDateTime().addSecs(-3 * 60));
+    Abas.setCurrentIndex(1);
+    Abas.setCurrentIndex(0);
+    Form->close();
+    EXPECT_EQ(Acoes().last(), "Fechou o formulário: Bancos Teste (Tempo de uso: 3,0 min)");
+}
+
 TEST_F(BaseGrud, SairEncaixadaPedeOFechamentoDaAba)
 {
     struct TPrincipal : QTabWidget
