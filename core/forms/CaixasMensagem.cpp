@@ -7,6 +7,7 @@
 #include "platform/ui/ExibicaoDialogo.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -45,4 +46,14 @@ void MsgInformacao(const QString& Mensagem)
 void MsgErro(const QString& Mensagem)
 {
     Mostrar(QMessageBox::Critical, QStringLiteral("[Problema]"), Mensagem);
+}
+
+bool PerguntarSimNao(const QString& Titulo, const QString& Texto)
+{
+    QMessageBox Caixa(QMessageBox::Question, Titulo, Texto);
+    QPushButton* Sim = Caixa.addButton(QStringLiteral("Sim"), QMessageBox::YesRole);
+    Caixa.addButton(QStringLiteral("Não"), QMessageBox::NoRole);
+    Caixa.setDefaultButton(Sim);
+    ExibirModal(Caixa);
+    return Caixa.clickedButton() == Sim;
 }

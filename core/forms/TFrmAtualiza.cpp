@@ -27,16 +27,6 @@ void Caixa(const QString& Texto)
     ExibirModal(Mensagem);
 }
 
-bool Confirmar(const QString& Texto)
-{
-    QMessageBox Mensagem(QMessageBox::Question, QApplication::applicationDisplayName(), Texto);
-    QPushButton* Sim = Mensagem.addButton(QStringLiteral("Sim"), QMessageBox::YesRole);
-    Mensagem.addButton(QStringLiteral("Não"), QMessageBox::NoRole);
-    Mensagem.setDefaultButton(Sim);
-    ExibirModal(Mensagem);
-    return Mensagem.clickedButton() == Sim;
-}
-
 QString PastaPrograma()
 {
     return QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');
@@ -166,10 +156,12 @@ void TFrmAtualiza::InstalarAtualizacao()
         Caixa(QStringLiteral("Nenhuma atualização disponível."));
         return;
     }
-    if (!Confirmar(QStringLiteral("Deseja atualizar para a versão %1?\r\n\r\nVersão atual: "
-                                  "%2\r\nNova versão: %1\r\n\r\nO sistema será fechado durante a "
-                                  "atualização.")
-                       .arg(FVersaoServidor, FVersaoAtual)))
+    if (!PerguntarSimNao(
+            QApplication::applicationDisplayName(),
+            QStringLiteral("Deseja atualizar para a versão %1?\r\n\r\nVersão atual: "
+                           "%2\r\nNova versão: %1\r\n\r\nO sistema será fechado durante a "
+                           "atualização.")
+                .arg(FVersaoServidor, FVersaoAtual)))
         return;
     FUi->lbStatus->setText(QStringLiteral("Preparando atualização..."));
     const QString Programa = FPastaApp + QString::fromLatin1(NomeAtualizador);

@@ -7,15 +7,14 @@
 #include "core/TBaseDados.h"
 #include "core/TCriptografia.h"
 #include "core/TSistema.h"
+#include "core/forms/CaixasMensagem.h"
 #include "core/forms/TFrmAvisoSistema.h"
 #include "platform/db/TCampo.h"
 #include "platform/db/TConsulta.h"
 #include "platform/db/TTransacao.h"
-#include "platform/ui/ExibicaoDialogo.h"
 #include "platform/ui/ProtecaoSlot.h"
 
 #include <QHeaderView>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
@@ -41,17 +40,6 @@ const TDireito Direitos[] = {{"Visualizar", "PERMISSAO_VISUALIZAR"},
                              {"Excluir", "PERMISSAO_EXCLUIR"}};
 
 const char* const SemUsuario = "Selecione um usuário primeiro!";
-
-/// Pergunta de sim ou não com o ícone de pergunta; verdadeiro no "Sim".
-bool Perguntar(const QString& Titulo, const QString& Texto)
-{
-    QMessageBox Caixa(QMessageBox::Question, Titulo, Texto);
-    QPushButton* Sim = Caixa.addButton(QStringLiteral("Sim"), QMessageBox::YesRole);
-    Caixa.addButton(QStringLiteral("Não"), QMessageBox::NoRole);
-    Caixa.setDefaultButton(Sim);
-    ExibirModal(Caixa);
-    return Caixa.clickedButton() == Sim;
-}
 
 void Informar(const QString& Mensagem)
 {
@@ -520,13 +508,15 @@ void TFrmUsuarios::AlternarCategoria(QTreeWidgetItem* No)
         return;
     }
     if (CategoriaTemPermissoes(Categoria)) {
-        if (Perguntar(QStringLiteral("Confirmar Remoção em Massa"),
-                      QStringLiteral("Deseja REMOVER todas as permissões da categoria \"%1\"?")
-                          .arg(Categoria)))
+        if (PerguntarSimNao(
+                QStringLiteral("Confirmar Remoção em Massa"),
+                QStringLiteral("Deseja REMOVER todas as permissões da categoria \"%1\"?")
+                    .arg(Categoria)))
             AplicarCategoria(Categoria, false);
-    } else if (Perguntar(QStringLiteral("Confirmar Concessão em Massa"),
-                         QStringLiteral("Deseja CONCEDER todas as permissões da categoria \"%1\"?")
-                             .arg(Categoria))) {
+    } else if (PerguntarSimNao(
+                   QStringLiteral("Confirmar Concessão em Massa"),
+                   QStringLiteral("Deseja CONCEDER todas as permissões da categoria \"%1\"?")
+                       .arg(Categoria))) {
         AplicarCategoria(Categoria, true);
     }
 }
@@ -568,15 +558,17 @@ void TFrmUsuarios::AlternarFormulario(QTreeWidgetItem* No)
         return;
     }
     if (FQryPermissoes->Localizar(QStringLiteral("IDFORMULARIO"), IdFormulario)) {
-        if (!Perguntar(QStringLiteral("Confirmar Remoção"),
-                       QStringLiteral("Deseja REMOVER todas as permissões do formulário \"%1\"?")
-                           .arg(Titulo)))
+        if (!PerguntarSimNao(
+                QStringLiteral("Confirmar Remoção"),
+                QStringLiteral("Deseja REMOVER todas as permissões do formulário \"%1\"?")
+                    .arg(Titulo)))
             return;
         FQryPermissoes->Excluir();
     } else {
-        if (!Perguntar(QStringLiteral("Confirmar Concessão"),
-                       QStringLiteral("Deseja CONCEDER todas as permissões do formulário \"%1\"?")
-                           .arg(Titulo)))
+        if (!PerguntarSimNao(
+                QStringLiteral("Confirmar Concessão"),
+                QStringLiteral("Deseja CONCEDER todas as permissões do formulário \"%1\"?")
+                    .arg(Titulo)))
             return;
         InserirPermissao(IdFormulario, "SIM");
         FQryPermissoes->Gravar();

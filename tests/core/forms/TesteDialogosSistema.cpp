@@ -17,6 +17,11 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QToolButton>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +35,97 @@ protected:
 
     TRespostasDialogo Respostas;
 };
+
+/// Luminância relativa (sRGB) e a razão de contraste entre duas cores (1 a 21).
+double Luminancia(QColor Cor)
+{
+    auto Canal = [](double C) {
+        return C <= 0.03928 ? C / 12.92 : std::pow((C + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * Canal(Cor.redF()) + 0.7152 * Canal(Cor.greenF()) + 0.0722 * Canal(Cor.blueF());
+}
+double Contraste(QColor A, QColor B)
+{
+    const double La = Luminancia(A), Lb = Luminancia(B);
+    return (qMax(La, Lb) + 0.05) / (qMin(La, Lb) + 0.05);
+}
+
+/// O maior contraste entre a cor mais comum da área do botão (o fundo) e qualquer outro pixel
+/// dela (a legenda), no estado normal ou sob o mouse.
+double ContrasteLegenda(QWidget& Dialogo, QToolButton& Botao, bool SobMouse)
+{
+    Botao.setAttribute(Qt::WA_UnderMouse, SobMouse);
+    QEvent Evento(SobMouse ? QEvent::Enter : QEvent::Leave);
+    QCoreApplication::sendEvent(&Botao, &Evento);
+    const QImage Imagem =
+        Dialogo.grab(QRect(Botao.mapTo(&Dialogo, QPoint()), Botao.size())).toImage();
+    QHash<QRgb, int> Contagem;
+    for (int Y = 0; Y < Imagem.height(); ++Y)
+        for (int X = 0; X < Imagem.width(); ++X)
+            ++Contagem[Imagem.pixel(X, Y)];
+    QRgb Fundo = 0;
+    for (auto I = Contagem.cbegin(); I != Contagem.cend(); ++I)
+        if (I.value() > Contagem.value(Fundo))
+            Fundo = I.key();
+    double Maior = 1;
+    for (auto I = Contagem.cbegin(); I != Contagem.cend(); ++I)
+        Maior = qMax(Maior, Contraste(QColor(Fundo), QColor(I.key())));
+    return Maior;
+}
+
+TEST_F(DialogosSistema, MolduraVisivelELegendasLegiveisEmTodoEstado)
+{
+    TFrmAvisoSistema Aviso;
+    Aviso.sMSG = "Uma linha.";
+    Aviso.sTipo = "PERGUNTA";
+    TFrmMsgConfirmacao Confirmacao;
+    for (QDialog* Dialogo : {static_cast<QDialog*>(&Aviso), static_cast<QDialog*>(&Confirmacao)}) {
+        Dialogo->setAttribute(Qt::WA_DontShowOnScreen);
+        Dialogo->show();
+        const QImage Imagem = Dialogo->grab().toImage();
+        const int L = Imagem.width(), A = Imagem.height();
+        // As quatro bordas se destacam do fundo branco da janela de trás.
+        for (const QPoint& Ponto :
+             {QPoint(0, A / 2), QPoint(L - 1, A / 2), QPoint(L / 2, 0), QPoint(L / 2, A - 1)})
+            EXPECT_GT(Contraste(Imagem.pixelColor(Ponto), Qt::white), 7.0)
+                << Dialogo->metaObject()->className() << " " << Ponto.x() << "," << Ponto.y();
+        const auto Botoes = Dialogo->findChildren<QToolButton*>();
+        ASSERT_EQ(Botoes.size(), 2);
+        for (QToolButton* Botao : Botoes) {
+            for (bool SobMouse : {false, true})
+                EXPECT_GE(ContrasteLegenda(*Dialogo, *Botao, SobMouse), 3.0)
+                    << Botao->objectName().toStdString() << (SobMouse ? " sob o mouse" : "");
+        }
+    }
+}
+
+TEST_F(DialogosSistema, AreaDaMensagemDoTamanhoDoTexto)
+{
+    TFrmAvisoSistema Curta;
+    Curta.sMSG = "Digite a senha!";
+    Curta.setAttribute(Qt::WA_DontShowOnScreen);
+    Curta.show();
+    auto* Memo = Curta.findChild<QPlainTextEdit*>("Lb_Mensagem");
+    const int Linha = Memo->fontMetrics().lineSpacing();
+    EXPECT_LT(Memo->height(), 3 * Linha);
+    EXPECT_FALSE(Memo->verticalScrollBar()->isVisible());
+    EXPECT_EQ(Memo->toPlainText(), "Digite a senha!");
+
+    TFrmAvisoSistema Longa;
+    QStringList Linhas;
+    for (int I = 1; I <= 40; ++I)
+        Linhas << QStringLiteral("Linha %1 da mensagem").arg(I);
+    Longa.sMSG = Linhas.join("\r\n");
+    Longa.setAttribute(Qt::WA_DontShowOnScreen);
+    Longa.show();
+    auto* MemoLongo = Longa.findChild<QPlainTextEdit*>("Lb_Mensagem");
+    EXPECT_GT(MemoLongo->height(), 4 * Linha);
+    EXPECT_TRUE(MemoLongo->verticalScrollBar()->isVisible());
+    // O memo não passa por cima dos botões.
+    auto* Botoes = Longa.findChild<QWidget*>("pnl_confirmar");
+    EXPECT_LE(MemoLongo->geometry().bottom(), Botoes->geometry().top());
+    EXPECT_EQ(Longa.size(), QSize(650, 270));
+}
 
 TEST_F(DialogosSistema, TextosVaziosGanhamOsPadroes)
 {
