@@ -18,18 +18,38 @@
 #define ORVI_VERSAO "5.0.0"
 #endif
 
-QString VersaoArquivo(const QString& Caminho)
+namespace {
+
+/// A versão compilada quando o caminho é o do programa em execução; nula nos outros casos.
+QVersionNumber VersaoCompilada(const QString& Caminho)
 {
     const QString Programa = QCoreApplication::applicationFilePath();
-    if (!Programa.isEmpty() &&
-        QFileInfo(Caminho).canonicalFilePath() == QFileInfo(Programa).canonicalFilePath()) {
-        const QVersionNumber V = QVersionNumber::fromString(QStringLiteral(ORVI_VERSAO));
-        return QStringLiteral("%1.%2.%3")
-            .arg(V.majorVersion())
-            .arg(V.minorVersion())
-            .arg(V.microVersion());
-    }
-    return QStringLiteral("5.0.0");
+    if (Programa.isEmpty() ||
+        QFileInfo(Caminho).canonicalFilePath() != QFileInfo(Programa).canonicalFilePath())
+        return {};
+    return QVersionNumber::fromString(QStringLiteral(ORVI_VERSAO));
+}
+
+QString Partes(const QVersionNumber& V, int Quantas)
+{
+    QStringList Lista;
+    for (int I = 0; I < Quantas; ++I)
+        Lista << QString::number(V.segmentAt(I));
+    return Lista.join(QLatin1Char('.'));
+}
+
+} // namespace
+
+QString VersaoArquivo(const QString& Caminho)
+{
+    const QVersionNumber V = VersaoCompilada(Caminho);
+    return V.isNull() ? QStringLiteral("5.0.0") : Partes(V, 3);
+}
+
+QString VersaoArquivoCompleta(const QString& Caminho)
+{
+    const QVersionNumber V = VersaoCompilada(Caminho);
+    return V.isNull() ? QString() : Partes(V, 4);
 }
 
 QString VersaoSistema()

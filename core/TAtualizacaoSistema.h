@@ -9,6 +9,9 @@
 /// Versão "maior.menor.revisão" do arquivo; a do programa em execução é a da compilação, e
 /// "5.0.0" vale para um arquivo sem versão.
 QString VersaoArquivo(const QString& Caminho);
+/// Versão completa "maior.menor.revisão.compilação" do arquivo; vazia para um arquivo sem versão
+/// (só o programa em execução tem a sua).
+QString VersaoArquivoCompleta(const QString& Caminho);
 /// VersaoArquivo do programa em execução.
 QString VersaoSistema();
 /// Verdadeiro quando `nova` é posterior a `atual`, parte a parte, da esquerda, como números

@@ -378,6 +378,20 @@ TEST_F(Partida, SegundaPartidaNaoRodaAtualizacoes)
     EXPECT_EQ(Valor(Banco.Conexao(), "SELECT OBSERVACOES FROM CONFIG_VERSAO"), "MARCA");
 }
 
+TEST_F(Partida, Timer2RodaAVerificacaoDeAtualizacaoDoPrograma)
+{
+    // Sem ligação própria, o Timer2 roda a verificação real: o endereço do INI não responde.
+    TFrmPrincipal::DefinirLigacoes({});
+    BancoPronto();
+    Criar();
+    GravarIni({{"URLAtualizacao", "http://127.0.0.1:1/versao.txt"}});
+    Janela->FormShow();
+    const QString Aviso = "Erro ao verificar atualizações. Verifique sua conexão.";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Textos(Respostas).filter(Aviso).isEmpty(); }, 10000));
+    EXPECT_FALSE(Janela->Timer2()->isActive());
+    EXPECT_TRUE(Terminos.isEmpty());
+}
+
 TEST_F(Partida, ScriptQuebradoParaAPartidaENaoMudaONivel)
 {
     // Nível 16 sem a tabela que a versão 17 altera: o script da 17 falha.

@@ -1,5 +1,8 @@
 // Testes das telas de servidor, usuários on-line e log dos usuários sobre um banco real.
+#include "core/TAtualizacaoSistema.h"
 #include "core/TBancoDados.h"
+#include "core/TParametros.h"
+#include "core/forms/TFrmAboutBox.h"
 #include "core/forms/TFrmServidorSistema.h"
 #include "core/forms/TFrmUsuarioLog.h"
 #include "core/forms/TFrmUsuariosOnLine.h"
@@ -200,6 +203,24 @@ TEST_F(UsuariosLog, LogDoUsuarioNoPeriodoEExclusaoComF12)
     QTest::keyClick(Tela->DBGrid2(), Qt::Key_Escape);
     QTest::qWait(0);
     EXPECT_TRUE(Tela.isNull());
+}
+
+TEST_F(ServidorSistema, SobreMostraVersaoEEmpresa)
+{
+    FParametros->Empresa.Nome = "LOJA UM LTDA";
+    FParametros->Empresa.CNPJ = "11222333000181";
+    TFrmAboutBox Sobre;
+    Sobre.setAttribute(Qt::WA_DontShowOnScreen);
+    Sobre.show();
+    const QString Versao = VersaoArquivoCompleta(QCoreApplication::applicationFilePath());
+    EXPECT_EQ(Versao.split('.').size(), 4);
+    EXPECT_TRUE(Versao.startsWith(VersaoSistema() + "."));
+    EXPECT_EQ(Sobre.lblVersaoSistema()->text(), Versao + " (v. 2025)");
+    EXPECT_EQ(VersaoArquivoCompleta(Banco.Arquivo()), "");
+    EXPECT_EQ(Sobre.lbRazaoSocial()->text(), "LOJA UM LTDA");
+    EXPECT_EQ(Sobre.lbCNPJ()->text(), "CNPJ: 11222333000181");
+    QTest::keyClick(&Sobre, Qt::Key_Escape);
+    EXPECT_FALSE(Sobre.isVisible());
 }
 
 } // namespace
