@@ -1,6 +1,7 @@
 // Testes do backup e da restauração pela tela, sobre um banco embutido real.
 #include "core/forms/TFrmBackup.h"
 #include "tests/core/forms/TelasSistemaTeste.h"
+#include "tests/support/TServidorFirebirdTeste.h"
 
 #include <QDate>
 #include <QFile>
@@ -117,6 +118,44 @@ TEST_F(Backup, PastaQueNaoSeGravaOuBancoErradoAvisamENadaGravam)
     }
     EXPECT_FALSE(QFileInfo::exists(Banco.Pasta().Arquivo("nao_existe")));
     EXPECT_TRUE(QDir(Pasta).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(Backup, PeloServidorQuandoOINIDizUmServidor)
+{
+    // Um banco que só o servidor particular abre.
+    TBancoTeste Outro(true);
+    TConsulta(Outro.Conexao(), "INSERT INTO CAD_USUARIO (CODIGO, NOME) VALUES (9, 'DO SERVIDOR')")
+        .Executar();
+    Outro.Conexao().Desconectar();
+    TServidorFirebirdTeste Fb;
+    GravarIni({{"Server", "127.0.0.1"}, {"porta", QString::number(Fb.Porta())}});
+    delete Form;
+    Form = new TFrmBackup;
+    Form->setAttribute(Qt::WA_DontShowOnScreen);
+    Form->show();
+    EXPECT_EQ(Form->EditServidor()->text(), "127.0.0.1");
+    Form->EditBaseDados()->setText(Outro.Arquivo());
+    // A pasta é gravada pelo servidor (que não roda como o teste): a do drive temporário.
+    const QString Pasta = Banco.Pasta().Caminho() + "/";
+    Form->EditDiretBackup()->setText(Pasta);
+    Form->btnBackup()->click();
+    const QString Copia = Pasta + "Orvi " + QDate::currentDate().toString("dd-MM-yyyy") + ".fbk";
+    ASSERT_TRUE(QFile::exists(Copia)) << Form->Memo1()->toPlainText().toStdString();
+    EXPECT_TRUE(UltimosTextos("QMessageBox").contains("ADMIN, \r\nBackup realizado com sucesso !"));
+
+    const QString Restaurado = Banco.Pasta().Arquivo("pelo_servidor.fdb");
+    Form->EditArqBackup()->setText(Copia);
+    Form->EditBaseDados()->setText(Restaurado);
+    Form->btnRestore()->click();
+    EXPECT_TRUE(
+        UltimosTextos("QMessageBox").contains("ADMIN, \r\nRestauração realizada com sucesso !"))
+        << Form->Memo1()->toPlainText().toStdString();
+    TConexao C;
+    Fb.Configurar(C, Restaurado);
+    C.Conectar();
+    TConsulta Q(C, "SELECT NOME FROM CAD_USUARIO WHERE CODIGO = 9");
+    Q.Abrir();
+    EXPECT_EQ(Q.Campo(0).AsString(), "DO SERVIDOR");
 }
 
 TEST_F(Backup, EscFechaATela)
