@@ -70,11 +70,9 @@ TFrmUsuarios::TFrmUsuarios(QWidget* Dono)
         Cadastro->DefinirCampo(QStringLiteral("NOME")).DefinirRotulo(QStringLiteral("Nome"));
         for (const char* Oculto : {"USERNAME", "SENHA", "ATIVO", "ONLINE"})
             Cadastro->DefinirCampo(QString::fromLatin1(Oculto)).DefinirVisivel(false);
-        Cadastro->DefinirDepoisAbrir([this](TConsulta&) {
-            QryCadastroAfterOpen();
-            JvDBGrid1()->setColumnWidth(0, 70);
-            JvDBGrid1()->setColumnWidth(1, 940);
-        });
+        // A pesquisa solta a grade do modelo e a liga de novo: as larguras voltam a cada ligação.
+        connect(JvDBGrid1()->horizontalHeader(), &QHeaderView::sectionCountChanged, this,
+                [this] { AjustarColunas(); });
     }
     if (BaseDados) {
         FQryPermissoes = std::make_unique<TConsulta>(
@@ -187,6 +185,20 @@ void TFrmUsuarios::FormCreate()
     TFrmBaseGrud::FormCreate();
     FUi->TreeViewPermissoes->setItemsExpandable(true);
     FUi->TreeViewPermissoes->header()->setStretchLastSection(true);
+}
+
+void TFrmUsuarios::QryCadastroAfterOpen()
+{
+    TFrmBaseGrud::QryCadastroAfterOpen();
+    AjustarColunas();
+}
+
+void TFrmUsuarios::AjustarColunas()
+{
+    if (JvDBGrid1()->horizontalHeader()->count() >= 2) {
+        JvDBGrid1()->setColumnWidth(0, 70);
+        JvDBGrid1()->setColumnWidth(1, 940);
+    }
 }
 
 int TFrmUsuarios::CodigoUsuario() const

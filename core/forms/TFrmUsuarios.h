@@ -47,6 +47,7 @@ public:
     void btnNovoClick() override;
     void btnEditarClick() override;
     void btnSalvarClick() override;
+    void QryCadastroAfterOpen() override;
     void btnExibirClick();
     void SpeedButton1Click();
     void BtnLimpaTudoClick();
@@ -71,6 +72,8 @@ private:
 
     /// O código do usuário da linha atual; 0 para uma linha nova ou sem linha.
     int CodigoUsuario() const;
+    /// Código (70) e Nome (940) na grade de pesquisa.
+    void AjustarColunas();
     void AbrirPermissoes(int IdUsuario);
     void InserirPermissao(int IdFormulario, const char* Valor);
     void AtualizarPermissoes(const QString& SimNao);

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -98,6 +99,13 @@ protected:
 
 TEST_F(Usuarios, NovoUsuarioGravaASenhaCifradaEEntraNoSistema)
 {
+    // A pesquisa mostra só código e nome, nunca a senha.
+    const QAbstractItemModel* Grade = Form->JvDBGrid1()->model();
+    ASSERT_EQ(Grade->columnCount(), 2);
+    EXPECT_EQ(Grade->headerData(1, Qt::Horizontal).toString(), "Nome");
+    EXPECT_EQ(Form->JvDBGrid1()->columnWidth(0), 70);
+    EXPECT_EQ(Form->JvDBGrid1()->columnWidth(1), 940);
+
     Form->btnNovo()->click();
     EXPECT_TRUE(Form->rbAtivoSim()->isChecked());
     QTest::keyClicks(Form->DBEdit1(), "maria souza");
