@@ -51,12 +51,15 @@ double Contraste(QColor A, QColor B)
 }
 
 /// O maior contraste entre a cor mais comum da área do botão (o fundo) e qualquer outro pixel
-/// dela (a legenda), no estado normal ou sob o mouse.
-double ContrasteLegenda(QWidget& Dialogo, QToolButton& Botao, bool SobMouse)
+/// dela (a legenda), no estado normal ou sob o mouse. Sem o evento de entrada é o caso da janela
+/// que se abre debaixo do cursor parado: o botão já está sob o mouse sem que ele tenha entrado.
+double ContrasteLegenda(QWidget& Dialogo, QToolButton& Botao, bool SobMouse, bool ComEvento)
 {
     Botao.setAttribute(Qt::WA_UnderMouse, SobMouse);
-    QEvent Evento(SobMouse ? QEvent::Enter : QEvent::Leave);
-    QCoreApplication::sendEvent(&Botao, &Evento);
+    if (ComEvento) {
+        QEvent Evento(SobMouse ? QEvent::Enter : QEvent::Leave);
+        QCoreApplication::sendEvent(&Botao, &Evento);
+    }
     const QImage Imagem =
         Dialogo.grab(QRect(Botao.mapTo(&Dialogo, QPoint()), Botao.size())).toImage();
     QHash<QRgb, int> Contagem;
@@ -92,9 +95,18 @@ TEST_F(DialogosSistema, MolduraVisivelELegendasLegiveisEmTodoEstado)
         const auto Botoes = Dialogo->findChildren<QToolButton*>();
         ASSERT_EQ(Botoes.size(), 2);
         for (QToolButton* Botao : Botoes) {
-            for (bool SobMouse : {false, true})
-                EXPECT_GE(ContrasteLegenda(*Dialogo, *Botao, SobMouse), 3.0)
-                    << Botao->objectName().toStdString() << (SobMouse ? " sob o mouse" : "");
+            const struct
+            {
+                bool SobMouse;
+                bool ComEvento;
+                const char* Estado;
+            } Estados[] = {{false, true, "fora"},
+                           {true, false, "sob o mouse ao abrir"},
+                           {true, true, "sob o mouse"},
+                           {false, true, "fora de novo"}};
+            for (const auto& E : Estados)
+                EXPECT_GE(ContrasteLegenda(*Dialogo, *Botao, E.SobMouse, E.ComEvento), 3.0)
+                    << Botao->objectName().toStdString() << " " << E.Estado;
         }
     }
 }
