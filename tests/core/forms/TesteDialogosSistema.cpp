@@ -50,10 +50,17 @@ double Contraste(QColor A, QColor B)
     return (qMax(La, Lb) + 0.05) / (qMin(La, Lb) + 0.05);
 }
 
-/// O maior contraste entre a cor mais comum da área do botão (o fundo) e qualquer outro pixel
-/// dela (a legenda), no estado normal ou sob o mouse. Sem o evento de entrada é o caso da janela
-/// que se abre debaixo do cursor parado: o botão já está sob o mouse sem que ele tenha entrado.
-double ContrasteLegenda(QWidget& Dialogo, QToolButton& Botao, bool SobMouse, bool ComEvento)
+struct TAreaBotao
+{
+    QColor Fundo;
+    double Legenda = 1;
+};
+
+/// A cor mais comum da área do botão (o fundo) e o maior contraste entre ela e qualquer outro
+/// pixel dela (a legenda), no estado normal ou sob o mouse. Sem o evento de entrada é o caso da
+/// janela que se abre debaixo do cursor parado: o botão já está sob o mouse sem que ele tenha
+/// entrado.
+TAreaBotao ContrasteLegenda(QWidget& Dialogo, QToolButton& Botao, bool SobMouse, bool ComEvento)
 {
     Botao.setAttribute(Qt::WA_UnderMouse, SobMouse);
     if (ComEvento) {
@@ -70,10 +77,10 @@ double ContrasteLegenda(QWidget& Dialogo, QToolButton& Botao, bool SobMouse, boo
     for (auto I = Contagem.cbegin(); I != Contagem.cend(); ++I)
         if (I.value() > Contagem.value(Fundo))
             Fundo = I.key();
-    double Maior = 1;
+    TAreaBotao Area{QColor(Fundo)};
     for (auto I = Contagem.cbegin(); I != Contagem.cend(); ++I)
-        Maior = qMax(Maior, Contraste(QColor(Fundo), QColor(I.key())));
-    return Maior;
+        Area.Legenda = qMax(Area.Legenda, Contraste(Area.Fundo, QColor(I.key())));
+    return Area;
 }
 
 TEST_F(DialogosSistema, MolduraVisivelELegendasLegiveisEmTodoEstado)
@@ -104,9 +111,13 @@ TEST_F(DialogosSistema, MolduraVisivelELegendasLegiveisEmTodoEstado)
                            {true, false, "sob o mouse ao abrir"},
                            {true, true, "sob o mouse"},
                            {false, true, "fora de novo"}};
-            for (const auto& E : Estados)
-                EXPECT_GE(ContrasteLegenda(*Dialogo, *Botao, E.SobMouse, E.ComEvento), 3.0)
-                    << Botao->objectName().toStdString() << " " << E.Estado;
+            for (const auto& E : Estados) {
+                const TAreaBotao Area = ContrasteLegenda(*Dialogo, *Botao, E.SobMouse, E.ComEvento);
+                const std::string Onde = Botao->objectName().toStdString() + " " + E.Estado;
+                EXPECT_GE(Area.Legenda, 3.0) << Onde;
+                // O botão continua um painel colorido: não vira uma caixa branca no diálogo.
+                EXPECT_GE(Contraste(Area.Fundo, Qt::white), 2.0) << Onde;
+            }
         }
     }
 }
