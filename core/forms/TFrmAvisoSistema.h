@@ -11,9 +11,9 @@ namespace Ui {
 class TFrmAvisoSistema;
 }
 
-/// Diálogo sem borda de 650 x 270, com moldura: título da janela, título da mensagem, a mensagem, um ícone e
-/// os botões SIM/NÃO (ou só OK). Quem chama preenche os campos s* e lê bRespostaMSG.
-/// Um por vez, na global FrmAvisoSistema enquanto existe.
+/// Diálogo sem borda de 650 x 270, com moldura: título da janela, título da mensagem, a mensagem,
+/// um ícone e os botões SIM/NÃO (ou só OK). Quem chama preenche os campos s* e lê bRespostaMSG. Um
+/// por vez, na global FrmAvisoSistema enquanto existe.
 class TFrmAvisoSistema : public QDialog
 {
     Q_OBJECT

@@ -11,9 +11,9 @@ namespace Ui {
 class TFrmMsgConfirmacao;
 }
 
-/// Diálogo sem borda de 500 x 230, com moldura: cabeçalho "Orvi ERP - CONFIRMAÇÃO", a pergunta, o detalhe e
-/// os botões Confirmar e Cancelar. Não tem rotina própria: quem chama cria o formulário, põe os
-/// textos de lbl_Pergunta e lbl_Texto, mostra por ExibirModal e lê bResposta.
+/// Diálogo sem borda de 500 x 230, com moldura: cabeçalho "Orvi ERP - CONFIRMAÇÃO", a pergunta, o
+/// detalhe e os botões Confirmar e Cancelar. Não tem rotina própria: quem chama cria o formulário,
+/// põe os textos de lbl_Pergunta e lbl_Texto, mostra por ExibirModal e lê bResposta.
 class TFrmMsgConfirmacao : public QDialog
 {
     Q_OBJECT

@@ -130,6 +130,7 @@ TFrmUsuarios::TFrmUsuarios(QWidget* Dono)
 
 TFrmUsuarios::~TFrmUsuarios()
 {
+    FUi->TreeViewPermissoes->viewport()->removeEventFilter(this);
     FQryPermissoes.reset();
     if (FrmUsuarios == this)
         FrmUsuarios = nullptr;
