@@ -10,6 +10,23 @@
 
 using namespace LeituraNFe;
 
+namespace {
+
+/// País do endereço do emitente ou do destinatário. Sem país nenhum (nem código nem nome),
+/// Brasil: 1058 e "BRASIL". Com um dos dois, o que veio fica como veio (código 0 é Brasil no
+/// modelo), para que a nota seja escrita de novo exatamente como foi lida.
+void LerPais(const TDIDuXmlNode* Endereco, int& cPais, QString& xPais)
+{
+    cPais = Inteiro(Endereco, QStringLiteral("cPais"));
+    xPais = Texto(Endereco, QStringLiteral("xPais"));
+    if (cPais == 0 && xPais.isEmpty()) {
+        cPais = 1058;
+        xPais = QStringLiteral("BRASIL");
+    }
+}
+
+} // namespace
+
 TNFeXmlReader::TNFeXmlReader(TNFe* ANFe) : FNFe(ANFe) {}
 
 double TNFeXmlReader::Versao() const
@@ -227,12 +244,7 @@ void TNFeXmlReader::LerEmit(No G)
         D.xMun = Texto(End, QStringLiteral("xMun"));
         D.UF = Texto(End, QStringLiteral("UF"));
         D.CEP = Inteiro(End, QStringLiteral("CEP"));
-        D.cPais = Inteiro(End, QStringLiteral("cPais"));
-        if (D.cPais == 0)
-            D.cPais = 1058;
-        D.xPais = Texto(End, QStringLiteral("xPais"));
-        if (D.xPais.isEmpty())
-            D.xPais = QStringLiteral("BRASIL");
+        LerPais(End, D.cPais, D.xPais);
         D.fone = Texto(End, QStringLiteral("fone"));
     }
 }
@@ -284,12 +296,7 @@ void TNFeXmlReader::LerDest(No G)
         E.xMun = Texto(End, QStringLiteral("xMun"));
         E.UF = Texto(End, QStringLiteral("UF"));
         E.CEP = Inteiro(End, QStringLiteral("CEP"));
-        E.cPais = Inteiro(End, QStringLiteral("cPais"));
-        if (E.cPais == 0)
-            E.cPais = 1058;
-        E.xPais = Texto(End, QStringLiteral("xPais"));
-        if (E.xPais.isEmpty())
-            E.xPais = QStringLiteral("BRASIL");
+        LerPais(End, E.cPais, E.xPais);
         E.fone = Texto(End, QStringLiteral("fone"));
     }
 }
