@@ -7,9 +7,8 @@
 #include "fiscal/foundation/EDIDuException.h"
 #include "fiscal/nfe/leitura/TNFeXmlReader.h"
 
+#include <QLocale>
 #include <QRegularExpression>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 #include <gtest/gtest.h>
 
@@ -299,6 +298,9 @@ TEST(TesteLeituraNFe, NFeDoFornecedorLidaCampoACampo)
              return T.replace("ATACADISTAS</xLgr>", "ATAC\xC1" "DISTAS</xLgr>");
          }()},
     };
+    // Números e datas não dependem do idioma da máquina (vírgula decimal no pt_BR).
+    const QLocale Anterior;
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     for (const TForma& Forma : Formas) {
         SCOPED_TRACE(Forma.Nome);
         TNFe N;
@@ -308,6 +310,7 @@ TEST(TesteLeituraNFe, NFeDoFornecedorLidaCampoACampo)
                                              ? QString::fromUtf8("RUA DOS ATACÁDISTAS")
                                              : QStringLiteral("RUA DOS ATACADISTAS"));
     }
+    QLocale::setDefault(Anterior);
 }
 
 TEST(TesteLeituraNFe, NFCeSemDestinatarioComQrCodeEmCDATA)
