@@ -3,6 +3,8 @@
 
 #include "tests/support/TBancoTeste.h"
 
+class TServidorFirebirdTeste;
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -29,3 +31,12 @@ public:
     TBancoTeste Banco{true};
     QStringList Avisos;
 };
+
+/// Terminais de caixa concorrentes: cada um é um processo deste executável que se conecta ao
+/// banco pelo servidor, espera os outros e roda as rotinas. Modo "estoque": Quantidade saídas
+/// de 1 unidade do Produto por MovimentarEstoqueVenda, venda (terminal + 1) x 1000 + i
+/// (devolve as falhas, uma por linha);
+/// modo "nfce": Quantidade números de GerarNumeroNFCe(1) (devolve os números, um por linha).
+/// Devolve a saída de cada terminal; um terminal que falha lança std::runtime_error.
+QStringList RodarTerminais(const TServidorFirebirdTeste& Servidor, const QString& Arquivo,
+                           const QString& Modo, int Quantidade, int Produto, int Terminais = 2);
