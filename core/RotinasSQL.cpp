@@ -108,16 +108,6 @@ Currency DescontoPromocao(TConsulta& Produto, Currency Bruto)
     return Currency();
 }
 
-/// Um comando da rotina sobre a conexão compartilhada, com parâmetros por nome.
-void Executar(const QString& Sql, std::initializer_list<std::pair<const char*, QVariant>> Valores)
-{
-    auto Qry = CriarQuery();
-    Qry->DefinirSql(Sql);
-    for (const auto& [Nome, Valor] : Valores)
-        Qry->Param(QLatin1String(Nome), Valor);
-    Qry->Executar();
-}
-
 QVariant Moeda(Currency Valor)
 {
     return QVariant::fromValue(Valor);
@@ -176,6 +166,52 @@ void TTransacaoRotina::Commit()
     else
         TConsulta(FConexao, QStringLiteral("RELEASE SAVEPOINT ROTINA_SQL")).Executar();
     FConcluida = true;
+}
+
+namespace {
+
+std::unique_ptr<TConsulta> Preparar(const QString& Sql, TValores Valores)
+{
+    auto Qry = CriarQuery();
+    Qry->DefinirSql(Sql);
+    for (const auto& [Nome, Valor] : Valores)
+        Qry->Param(QLatin1String(Nome), Valor);
+    return Qry;
+}
+
+} // namespace
+
+std::unique_ptr<TConsulta> Abrir(const QString& Sql, TValores Valores)
+{
+    auto Qry = Preparar(Sql, Valores);
+    Qry->Abrir();
+    return Qry;
+}
+
+qint64 Executar(const QString& Sql, TValores Valores)
+{
+    return Preparar(Sql, Valores)->Executar();
+}
+
+void Inserir(const QString& Tabela, const TColunas& Linha)
+{
+    auto Qry = CriarQuery();
+    Qry->DefinirSql(Linha.SqlInsert(Tabela));
+    Linha.Ligar(*Qry);
+    Qry->Executar();
+}
+
+QString ColunaDaTabela(const QString& Tabela, const QString& Coluna)
+{
+    const QString Nome = Coluna.trimmed().toUpper();
+    auto Qry = Abrir(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE "
+                                    "RDB$RELATION_NAME = :TABELA AND TRIM(RDB$FIELD_NAME) = "
+                                    ":COLUNA"),
+                     {{"TABELA", Tabela}, {"COLUNA", Nome}});
+    if (Nome.isEmpty() || Qry->Campo(0).AsInteger() == 0)
+        throw ERotinaSQL(
+            QStringLiteral("Coluna \"%1\" não existe em %2").arg(Coluna, Tabela).toStdString());
+    return QLatin1Char('"') + Nome + QLatin1Char('"');
 }
 
 Currency ProdutoArredondado(Currency Base, Currency Fator, qint64 Divisor, int Casas)
@@ -311,10 +347,7 @@ int SQLInserirItemVenda(int Empresa, int Venda, int Item, Currency Quantidade, T
                        {"CFOP", Cfop}};
         AcrescentarTributos(Linha, Produto, Bruto, IBPT, false);
 
-        auto Qry = CriarQuery();
-        Qry->DefinirSql(Linha.SqlInsert(QStringLiteral("VENDAS_ITENS")));
-        Linha.Ligar(*Qry);
-        Qry->Executar();
+        Inserir(QStringLiteral("VENDAS_ITENS"), Linha);
         return 1;
     });
 }

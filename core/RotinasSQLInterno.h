@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include <initializer_list>
+#include <memory>
 #include <utility>
 
 class TConexao;
@@ -93,6 +94,12 @@ private:
     QVariantList FValores;
 };
 
+using TValores = std::initializer_list<std::pair<const char*, QVariant>>;
+/// Abre o comando na conexão compartilhada com os parâmetros dados.
+std::unique_ptr<TConsulta> Abrir(const QString& Sql, TValores Valores);
+/// Executa o comando na conexão compartilhada; devolve as linhas afetadas.
+qint64 Executar(const QString& Sql, TValores Valores);
+
 /// Base x Fator / Divisor, arredondado uma só vez (meio-par) a Casas decimais.
 Currency ProdutoArredondado(Currency Base, Currency Fator, qint64 Divisor, int Casas);
 /// Base x Percentual / 100 com duas casas (meio-par).
@@ -101,10 +108,14 @@ inline Currency Percentual2(Currency Base, Currency Percentual)
     return ProdutoArredondado(Base, Percentual, 100, 2);
 }
 
+/// Insere a linha na tabela pela conexão compartilhada.
+void Inserir(const QString& Tabela, const TColunas& Linha);
+
 /// Mostra o aviso pela camada de telas (ou o grava no log).
 void Avisar(const QString& Mensagem, const QString& Titulo);
 
-/// O nome de coluna dado, em maiúsculas, quando Tabela tem essa coluna; senão lança.
+/// O nome da coluna em maiúsculas e entre aspas, pronto para o comando, quando Tabela tem essa
+/// coluna; senão lança "Coluna \"X\" não existe em Tabela".
 QString ColunaDaTabela(const QString& Tabela, const QString& Coluna);
 
 } // namespace RotinasSQL
