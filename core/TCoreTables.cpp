@@ -1,6 +1,7 @@
 #include "core/TCoreTables.h"
 
 #include "core/ObjetosGlobais.h"
+#include "core/RotinasSQL.h"
 #include "platform/db/EBancoDados.h"
 #include "platform/db/TConexao.h"
 #include "platform/db/TConsulta.h"
@@ -8,24 +9,34 @@
 
 #include <stdexcept>
 
+namespace {
+
+/// Uma consulta de verdade: nem nula nem criada sem conexão (CriarQuery(true)).
+bool TemConexao(const TConsulta* Q)
+{
+    return Q && &Q->Conexao() != &ConexaoNenhuma();
+}
+
+} // namespace
+
 void TCoreTables::Abrir(std::initializer_list<TConsulta*> aTabelas)
 {
     for (TConsulta* Q : aTabelas)
-        if (Q)
+        if (TemConexao(Q))
             Q->Reabrir();
 }
 
 void TCoreTables::Fechar(std::initializer_list<TConsulta*> aTabelas)
 {
     for (TConsulta* Q : aTabelas)
-        if (Q)
+        if (TemConexao(Q))
             Q->Fechar();
 }
 
 void TCoreTables::Gravar(std::initializer_list<TConsulta*> aTabelas)
 {
     for (TConsulta* Q : aTabelas)
-        if (Q &&
+        if (TemConexao(Q) &&
             (Q->Estado() == TEstadoConsulta::Inserindo || Q->Estado() == TEstadoConsulta::Editando))
             Q->Gravar();
 }
@@ -33,7 +44,7 @@ void TCoreTables::Gravar(std::initializer_list<TConsulta*> aTabelas)
 void TCoreTables::Cancelar(std::initializer_list<TConsulta*> aTabelas)
 {
     for (TConsulta* Q : aTabelas)
-        if (Q)
+        if (TemConexao(Q))
             Q->Cancelar();
 }
 
