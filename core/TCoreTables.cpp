@@ -1,11 +1,10 @@
 #include "core/TCoreTables.h"
 
 #include "core/ObjetosGlobais.h"
-#include "core/RotinasSQL.h"
+#include "core/RotinasSQLInterno.h"
 #include "platform/db/EBancoDados.h"
 #include "platform/db/TConexao.h"
 #include "platform/db/TConsulta.h"
-#include "platform/db/TTransacao.h"
 
 #include <stdexcept>
 
@@ -53,12 +52,12 @@ bool TCoreTables::ExecSQL(const QString& mSQL)
     if (!FConexao)
         throw std::runtime_error("Conexão com banco de dados não está ativa");
     try {
-        TTransacao Transacao(*FConexao);
-        TConsulta Comando(Transacao, mSQL);
-        Comando.Executar();
+        // A transação da conexão: iniciada e confirmada aqui, ou a que o chamador já abriu.
+        RotinasSQL::TTransacaoRotina Transacao(*FConexao);
+        TConsulta(*FConexao, mSQL).Executar();
         Transacao.Commit();
         return true;
     } catch (const EBancoDados&) {
-        return false; // a transação desfaz no destrutor
+        return false; // desfeito no destrutor da transação
     }
 }

@@ -1,6 +1,7 @@
 // Conjuntos de consultas de uma tela: consultas sem conexão puladas, gravar e cancelar juntos.
 #include "core/RotinasSQL.h"
 #include "core/TCoreTables.h"
+#include "platform/db/TConexao.h"
 #include "platform/db/TCampo.h"
 #include "platform/db/TConsulta.h"
 #include "tests/core/AmbienteRotinas.h"
@@ -37,4 +38,20 @@ TEST(TCoreTables, GravaECancelaOConjuntoPulandoConsultasSemConexao)
     EXPECT_EQ(Grupos.QuantidadeLinhas(), 1);
     TCoreTables::Fechar({&Bancos, &Grupos, Solta.get()});
     EXPECT_FALSE(Bancos.Ativa() || Grupos.Ativa());
+}
+
+TEST(TCoreTables, ExecSQLDentroDaTransacaoDoChamador)
+{
+    TAmbienteRotinas A;
+    TConexao& C = A.Banco.Conexao();
+    C.IniciarTransacao();
+    TConsulta(C, "INSERT INTO CAD_BANCOS (CODIGO, NOME) VALUES (1, 'UM')").Executar();
+    EXPECT_TRUE(TCoreTables::ExecSQL("INSERT INTO CAD_BANCOS (CODIGO, NOME) VALUES (2, 'DOIS')"));
+    // Chave repetida: só este comando é desfeito; o trabalho do chamador continua aberto.
+    EXPECT_FALSE(TCoreTables::ExecSQL("INSERT INTO CAD_BANCOS (CODIGO, NOME) VALUES (1, 'X')"));
+    EXPECT_TRUE(C.EmTransacao());
+    C.Rollback();
+    EXPECT_EQ(A.Contar("SELECT COUNT(*) FROM CAD_BANCOS"), 0);
+    EXPECT_TRUE(TCoreTables::ExecSQL("INSERT INTO CAD_BANCOS (CODIGO, NOME) VALUES (3, 'TRES')"));
+    EXPECT_EQ(A.Texto("SELECT LIST(NOME) FROM CAD_BANCOS"), "TRES");
 }
