@@ -29,11 +29,10 @@ void Gfix(const QString& Arquivo, bool GravacaoForcada)
 {
     QProcess Gfix;
     Gfix.setProcessChannelMode(QProcess::MergedChannels);
-    Gfix.start(QStringLiteral("gfix"), {QStringLiteral("-write"),
-                                        GravacaoForcada ? QStringLiteral("sync")
-                                                        : QStringLiteral("async"),
-                                        QStringLiteral("-user"), QStringLiteral("SYSDBA"),
-                                        Arquivo});
+    Gfix.start(QStringLiteral("gfix"),
+               {QStringLiteral("-write"),
+                GravacaoForcada ? QStringLiteral("sync") : QStringLiteral("async"),
+                QStringLiteral("-user"), QStringLiteral("SYSDBA"), Arquivo});
     if (!Gfix.waitForFinished(30000) || Gfix.exitCode() != 0)
         throw std::runtime_error("gfix falhou: " + Gfix.readAll().toStdString());
 }

@@ -79,13 +79,13 @@ void AcrescentarTributos(TColunas& Linha, TConsulta& Produto, Currency Bruto,
         Linha.Definir(QLatin1String(T.Percentual), Tem ? Aliquota : Currency());
         Linha.Definir(QLatin1String(T.Valor), Tem ? Percentual2(Bruto, Aliquota) : Currency());
     }
-    const std::pair<const char*, Currency> Aproximados[] = {
-        {"MUNICIPAL", IBPT.AliquotaMunicipal},
-        {"ESTADUAL", IBPT.AliquotaEstadual},
-        {"FEDERAL", IBPT.ALiquotaFederal}};
+    const std::pair<const char*, Currency> Aproximados[] = {{"MUNICIPAL", IBPT.AliquotaMunicipal},
+                                                            {"ESTADUAL", IBPT.AliquotaEstadual},
+                                                            {"FEDERAL", IBPT.ALiquotaFederal}};
     for (const auto& [Esfera, Aliquota] : Aproximados) {
         Linha.Definir(QStringLiteral("IN_ALIQ_") + QLatin1String(Esfera), Aliquota);
-        Linha.Definir(QStringLiteral("IN_VL_") + QLatin1String(Esfera), Percentual2(Bruto, Aliquota));
+        Linha.Definir(QStringLiteral("IN_VL_") + QLatin1String(Esfera),
+                      Percentual2(Bruto, Aliquota));
     }
 }
 
@@ -357,8 +357,7 @@ int SQLUpdateDescontoItem(int Venda, int Item, const QString& Referencia,
 {
     return OuPadrao("SQLUpdateDescontoItem", 0, [&] {
         auto Produto = CriarQuery();
-        Produto->DefinirSql(
-            QStringLiteral("SELECT * FROM CAD_PRODUTOS WHERE REFERENCIA=:CBARRA"));
+        Produto->DefinirSql(QStringLiteral("SELECT * FROM CAD_PRODUTOS WHERE REFERENCIA=:CBARRA"));
         Produto->Param(QStringLiteral("CBARRA"), Referencia);
         Produto->Abrir();
         if (Produto->Vazia())
@@ -397,8 +396,7 @@ int SQLUpdateDescontoItem(int Venda, int Item, const QString& Referencia,
     });
 }
 
-void SQLCancelarItemVenda(int Venda, int Item, const QString& CodigoBarra,
-                          const QString& SemEfeito)
+void SQLCancelarItemVenda(int Venda, int Item, const QString& CodigoBarra, const QString& SemEfeito)
 {
     Q_UNUSED(SemEfeito);
     OuLancar("SQLCancelarItemVenda", [&] {
@@ -415,8 +413,8 @@ void SQLUpdateNumItem(int Venda)
     OuLancar("SQLUpdateNumItem", [&] {
         TTransacaoRotina Transacao(Conexao());
         auto Itens = CriarQuery();
-        Itens->DefinirSql(QStringLiteral(
-            "SELECT ID, ITEM FROM VENDAS_ITENS WHERE CODIGO=:ID ORDER BY ITEM, ID"));
+        Itens->DefinirSql(
+            QStringLiteral("SELECT ID, ITEM FROM VENDAS_ITENS WHERE CODIGO=:ID ORDER BY ITEM, ID"));
         Itens->Param(QStringLiteral("ID"), Venda);
         Itens->Abrir();
         auto Renumerar = CriarQuery();
@@ -497,8 +495,9 @@ void SQLExcluirCtaCartao(int Venda)
     if (Venda <= 0)
         return;
     OuLancar("SQLExcluirCtaCartao", [&] {
-        Executar(QStringLiteral("DELETE FROM FIN_CARTAO WHERE EMPRESA=:EMPRESA AND IDVENDA=:IDVENDA"),
-                 {{"EMPRESA", EmpresaAtual()}, {"IDVENDA", Venda}});
+        Executar(
+            QStringLiteral("DELETE FROM FIN_CARTAO WHERE EMPRESA=:EMPRESA AND IDVENDA=:IDVENDA"),
+            {{"EMPRESA", EmpresaAtual()}, {"IDVENDA", Venda}});
     });
 }
 
@@ -634,8 +633,8 @@ bool EstornarEstoqueItem(int Produto, const QString& Venda, int Item, double Qua
         Mov.ReferenciaID = InteiroOuZero(Venda);
         Mov.LocalEstoque = QStringLiteral("LOJA");
         TEstoqueController Controlador(
-            Conexao(),
-            FParametros && FParametros->Alerta.EstoqueNegativo == QLatin1String("SIM"), true);
+            Conexao(), FParametros && FParametros->Alerta.EstoqueNegativo == QLatin1String("SIM"),
+            true);
         Postar(Controlador, Mov);
         return true;
     } catch (const std::exception& E) {
@@ -703,8 +702,9 @@ int GerarNumeroNFCe(int Empresa)
         }
         if (Numero <= 0)
             throw ERotinaSQL("Número NFCe inválido gerado");
-        RegistrarAcao(QStringLiteral("NUMERACAO"),
-                      QStringLiteral("NFCe número %1 gerado para empresa %2").arg(Numero).arg(Empresa));
+        RegistrarAcao(
+            QStringLiteral("NUMERACAO"),
+            QStringLiteral("NFCe número %1 gerado para empresa %2").arg(Numero).arg(Empresa));
         return Numero;
     }
     throw ERotinaSQL(QStringLiteral("Erro ao obter número NFCe após %1 tentativas: %2")
@@ -741,10 +741,11 @@ void prcRegistrarUltimaVenda(int Cliente, const QString& Origem)
         else
             throw ERotinaSQL(
                 QStringLiteral("Origem da última venda inválida: %1").arg(Origem).toStdString());
-        Executar(QStringLiteral("UPDATE CAD_CLIENTES SET ULTIMAVENDA_DATA = %1, "
-                                "ULTIMAVENDA_ORIGEM=:SORIGEM WHERE CODIGO=:NCLIENTE")
-                     .arg(Data),
-                 {{"SORIGEM", OrigemMaiuscula}, {"NEMPRESA", EmpresaAtual()}, {"NCLIENTE", Cliente}});
+        Executar(
+            QStringLiteral("UPDATE CAD_CLIENTES SET ULTIMAVENDA_DATA = %1, "
+                           "ULTIMAVENDA_ORIGEM=:SORIGEM WHERE CODIGO=:NCLIENTE")
+                .arg(Data),
+            {{"SORIGEM", OrigemMaiuscula}, {"NEMPRESA", EmpresaAtual()}, {"NCLIENTE", Cliente}});
     });
 }
 

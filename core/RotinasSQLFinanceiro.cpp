@@ -145,7 +145,7 @@ bool ChecarNCMProduto(const QString& Referencia)
         return !Abrir(QStringLiteral("SELECT P.CODIGO FROM CAD_PRODUTOS P LEFT JOIN CAD_NCM NCM ON "
                                      "NCM.CODIGO = P.ID_NCM WHERE NCM.CODIGO IS NULL AND "
                                      "P.EMPRESA=:EMPRESA AND P.REFERENCIA=:REFERENCIA"),
-                     {{"EMPRESA", EmpresaAtual()}, {"REFERENCIA", Referencia}})
+                      {{"EMPRESA", EmpresaAtual()}, {"REFERENCIA", Referencia}})
                     ->Vazia();
     });
 }
@@ -397,8 +397,7 @@ void GravarProdutoCaminhoFoto(int Produto, const QString& Caminho)
     });
 }
 
-void SQLAbreCaixaPDV(int Usuario, int Vendedor, const QString& NomeTerminal,
-                     double ValorAbertura)
+void SQLAbreCaixaPDV(int Usuario, int Vendedor, const QString& NomeTerminal, double ValorAbertura)
 {
     OuLancar("SQLAbreCaixaPDV", [&] {
         const QDateTime Agora = QDateTime::currentDateTime();
@@ -589,9 +588,8 @@ void pContasPagarBaixaParcial(int Fornecedor, const QString& NotaFiscal, const Q
 
 void pContasReceberBaixaParcial(int Cliente, int Vendedor, const QString& NotaFiscal,
                                 const QDate& Data, const QDate& Vencimento,
-                                const QString& Documento, double Valor,
-                                const QString& PlanoContas, int FormaPagamento,
-                                const QString& Operacao)
+                                const QString& Documento, double Valor, const QString& PlanoContas,
+                                int FormaPagamento, const QString& Operacao)
 {
     OuLancar("pContasReceberBaixaParcial", [&] {
         const QString Parcela = Documento + QStringLiteral("-(P)");

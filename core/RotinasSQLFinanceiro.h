@@ -76,8 +76,7 @@ Currency SQLGetValorParcelas(int Venda, const QString& Especie);
 /// Troca o caminho da foto do produto (exclui e insere numa transação).
 void GravarProdutoCaminhoFoto(int Produto, const QString& Caminho);
 /// Abre um caixa (CAIXA "ABERTO") do usuário no terminal; vendedor só quando acima de 0.
-void SQLAbreCaixaPDV(int Usuario, int Vendedor, const QString& NomeTerminal,
-                     double ValorAbertura);
+void SQLAbreCaixaPDV(int Usuario, int Vendedor, const QString& NomeTerminal, double ValorAbertura);
 /// Um movimento do caixa Caixa, que precisa estar aberto ("Caixa está fechado: Abra o
 /// Caixa"). NaoArmazenado e NaoArmazenadoTexto não são gravados; venda, nota, cliente,
 /// bandeira e forma de pagamento só quando acima de 0.
@@ -112,6 +111,5 @@ void pContasPagarBaixaParcial(int Fornecedor, const QString& NotaFiscal, const Q
 /// Operacao "D" exclui a da data, cliente e vendedor (0 é sem) e documento; outra insere.
 void pContasReceberBaixaParcial(int Cliente, int Vendedor, const QString& NotaFiscal,
                                 const QDate& Data, const QDate& Vencimento,
-                                const QString& Documento, double Valor,
-                                const QString& PlanoContas, int FormaPagamento,
-                                const QString& Operacao);
+                                const QString& Documento, double Valor, const QString& PlanoContas,
+                                int FormaPagamento, const QString& Operacao);

@@ -47,8 +47,8 @@ QString CodigoTipoMovimento(TTipoMovimento Tipo)
 
 QString CodigoSubtipoMovimento(TSubtipoMovimento Subtipo)
 {
-    static const char* const Codigos[] = {"COMPRA",     "VENDA",      "AJUSTE",        "PERDA",
-                                          "DEVOLUCAO",  "INVENTARIO", "TRANSFERENCIA", "PRODUCAO"};
+    static const char* const Codigos[] = {"COMPRA",    "VENDA",      "AJUSTE",        "PERDA",
+                                          "DEVOLUCAO", "INVENTARIO", "TRANSFERENCIA", "PRODUCAO"};
     return QString::fromLatin1(Codigos[int(Subtipo)]);
 }
 
@@ -169,9 +169,8 @@ void TEstoqueController::Postar(TTransacao& Transacao, const TMovimentacaoEstoqu
     Inserir.Param(QStringLiteral("local_estoque"), Movimentacao.LocalEstoque);
     Inserir.Param(QStringLiteral("origem_mov"),
                   Origem.isEmpty() ? CodigoOrigemMovimento(Movimentacao.OrigemMovimento) : Origem);
-    Inserir.Param(QStringLiteral("referencia_id"), Movimentacao.ReferenciaID > 0
-                                                       ? QVariant(Movimentacao.ReferenciaID)
-                                                       : QVariant());
+    Inserir.Param(QStringLiteral("referencia_id"),
+                  Movimentacao.ReferenciaID > 0 ? QVariant(Movimentacao.ReferenciaID) : QVariant());
     Inserir.Param(QStringLiteral("cancelado"),
                   Movimentacao.SubtipoMovimento == TSubtipoMovimento::stDevolucao
                       ? QStringLiteral("SIM")
@@ -203,9 +202,8 @@ void TEstoqueController::AjustarEstoque(int ProdutoID, double NovoSaldo, const Q
     MovimentarEstoque(Mov);
 }
 
-std::unique_ptr<TConsulta> TEstoqueController::ObterMovimentacoes(int ProdutoID,
-                                                                  const QDate& DataInicio,
-                                                                  const QDate& DataFim)
+std::unique_ptr<TConsulta>
+TEstoqueController::ObterMovimentacoes(int ProdutoID, const QDate& DataInicio, const QDate& DataFim)
 {
     auto Qry = std::make_unique<TConsulta>(
         FConnection,

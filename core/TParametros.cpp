@@ -50,7 +50,9 @@ void TParametrosCliente::Preencher(TConsulta& Qry)
 {
     if (Qry.Vazia())
         return;
-    auto S = [&](const char* Coluna) { return Qry.Campo(QLatin1String(Coluna)).AsString().trimmed(); };
+    auto S = [&](const char* Coluna) {
+        return Qry.Campo(QLatin1String(Coluna)).AsString().trimmed();
+    };
     auto I = [&](const char* Coluna) { return Qry.Campo(QLatin1String(Coluna)).AsInteger(); };
     IDCliente = I("CODIGO");
     Nome = S("NOME");

@@ -69,8 +69,8 @@ int TrabalhoTerminal(const QStringList& Campos)
         return 2;
     for (int I = 0; I < Quantidade; ++I) {
         if (Modo == QLatin1String("estoque"))
-            MovimentarEstoqueVenda(Produto, QString::number((Numero.toInt() + 1) * 1000 + I), 1,
-                                   1, 1, QStringLiteral("PDV"));
+            MovimentarEstoqueVenda(Produto, QString::number((Numero.toInt() + 1) * 1000 + I), 1, 1,
+                                   1, QStringLiteral("PDV"));
         else
             Saida << QString::number(GerarNumeroNFCe(1));
     }
@@ -114,8 +114,9 @@ TAmbienteRotinas::TAmbienteRotinas()
     FUsuario->SetID(1);
     FUsuario->SetNome(QStringLiteral("OPERADOR"));
     TUsuario::DefinirFormularioAtivo([] { return QStringLiteral("Tela de teste"); });
-    DefinirAvisoRotinas(
-        [this](const QString& Mensagem, const QString& Titulo) { Avisos << Titulo + "|" + Mensagem; });
+    DefinirAvisoRotinas([this](const QString& Mensagem, const QString& Titulo) {
+        Avisos << Titulo + "|" + Mensagem;
+    });
     Banco.Executar(QStringLiteral(
         "INSERT INTO CONFIG_EMPRESAS (EMPRESA, RAZAO_SOCIAL, END_UF, NFE_CFOP_DENTRO_ET, "
         "NFE_CFOP_FORA_ET, CONF_ESTOQUENEGATIVO) VALUES (1, 'LOJA UM', 'SP', 5102, 6102, 'NAO')"));
@@ -143,8 +144,9 @@ QVariant TAmbienteRotinas::Valor(const QString& Sql)
 
 QStringList TAmbienteRotinas::ErrosRegistrados()
 {
-    TConsulta Q(Banco.Conexao(),
-                QStringLiteral("SELECT ACAO FROM USUARIOLOG WHERE MODULO = 'SQL_ERRO' ORDER BY ID"));
+    TConsulta Q(
+        Banco.Conexao(),
+        QStringLiteral("SELECT ACAO FROM USUARIOLOG WHERE MODULO = 'SQL_ERRO' ORDER BY ID"));
     Q.Abrir();
     QStringList Erros;
     for (Q.Primeiro(); !Q.Eof(); Q.Proximo())
@@ -158,9 +160,9 @@ QStringList RodarTerminais(const TServidorFirebirdTeste& Servidor, const QString
     QTemporaryDir Pasta;
     const QString Executavel = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
     const auto* Teste = ::testing::UnitTest::GetInstance()->current_test_info();
-    const QString Filtro = QStringLiteral("--gtest_filter=%1.%2")
-                               .arg(QString::fromUtf8(Teste->test_suite_name()),
-                                    QString::fromUtf8(Teste->name()));
+    const QString Filtro =
+        QStringLiteral("--gtest_filter=%1.%2")
+            .arg(QString::fromUtf8(Teste->test_suite_name()), QString::fromUtf8(Teste->name()));
     std::vector<std::unique_ptr<QProcess>> Processos;
     for (int N = 0; N < Terminais; ++N) {
         auto P = std::make_unique<QProcess>();

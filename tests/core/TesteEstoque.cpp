@@ -90,17 +90,17 @@ TEST(TEstoqueController, EntradasSaidasAjustesEIntegridade)
         Movimento(1, 2, TTipoMovimento::tmTransferencia, TSubtipoMovimento::stTransferencia));
     C.MovimentarEstoque(Movimento(1, 1, TTipoMovimento::tmEntrada, TSubtipoMovimento::stDevolucao));
     C.MovimentarEstoque(Movimento(1, 7, TTipoMovimento::tmAjuste, TSubtipoMovimento::stInventario));
-    EXPECT_EQ(E.Movimentos(1),
-              QStringList({"A AJUSTE 10 0>10 NAO", "E COMPRA 5 10>15 NAO", "S VENDA 3 15>12 NAO",
-                           "T TRANSFERENCIA 2 12>10 NAO", "E DEVOLUCAO 1 10>11 SIM",
-                           "A INVENTARIO 7 11>7 NAO"}));
+    EXPECT_EQ(E.Movimentos(1), QStringList({"A AJUSTE 10 0>10 NAO", "E COMPRA 5 10>15 NAO",
+                                            "S VENDA 3 15>12 NAO", "T TRANSFERENCIA 2 12>10 NAO",
+                                            "E DEVOLUCAO 1 10>11 SIM", "A INVENTARIO 7 11>7 NAO"}));
     EXPECT_DOUBLE_EQ(C.ConsultarSaldo(1), 7);
     EXPECT_EQ(E.Texto("SELECT LIST(DISTINCT EMPRESA) FROM MOV_ESTOQUE"), "2");
     EXPECT_EQ(E.Texto("SELECT DOCUMENTO || '|' || OBSERVACAO || '|' || VALOR_TOTAL FROM "
                       "MOV_ESTOQUE WHERE SUBTIPO_MOVIMENTO = 'AJUSTE'"),
               "AJUSTE-MANUAL|Contagem inicial|0.0000");
     EXPECT_DOUBLE_EQ(
-        E.Valor("SELECT VALOR_TOTAL FROM MOV_ESTOQUE WHERE SUBTIPO_MOVIMENTO = 'COMPRA'").toDouble(),
+        E.Valor("SELECT VALOR_TOTAL FROM MOV_ESTOQUE WHERE SUBTIPO_MOVIMENTO = 'COMPRA'")
+            .toDouble(),
         12.5);
     // Abaixo do mínimo (4) depois de zerar; os movimentos do período, o último primeiro.
     C.AjustarEstoque(1, 0, "Perda total", 1);
@@ -190,9 +190,9 @@ TEST(RotinasEstoque, SaidaDaVendaEstornoDoItemEDaVenda)
     EXPECT_TRUE(EstornarEstoqueVenda(20, "nfce", "Venda cancelada"));
     EXPECT_EQ(E.Movimentos(1).last(), "E DEVOLUCAO 3 7>10 SIM");
     EXPECT_EQ(E.Movimentos(2).size(), 3);
-    const QString Observacao = E.Texto(
-        "SELECT DOCUMENTO || '|' || ORIGEM_MOVIMENTO || '|' || OBSERVACAO FROM MOV_ESTOQUE "
-        "WHERE DOCUMENTO STARTING WITH 'CANCEL-'");
+    const QString Observacao =
+        E.Texto("SELECT DOCUMENTO || '|' || ORIGEM_MOVIMENTO || '|' || OBSERVACAO FROM MOV_ESTOQUE "
+                "WHERE DOCUMENTO STARTING WITH 'CANCEL-'");
     EXPECT_TRUE(Observacao.startsWith("CANCEL-NFCE-20|NFCE|Venda cancelada - nfce (ID: 20) - "
                                       "Terminal:  - Usuario: OPERADOR - Data: "))
         << Observacao.toStdString();
@@ -220,7 +220,8 @@ TEST(RotinasEstoque, TravaDeOutroTerminalAlemDoTempoNaoGravaNada)
         Linha.Abrir();
         EXPECT_FALSE(MovimentarEstoqueVenda(2, "20", 1, 1, 1, "PDV"));
         ASSERT_EQ(E.Avisos.size(), 1);
-        EXPECT_TRUE(E.Avisos.at(0).startsWith("|Erro ao movimentar estoque: ")) << E.Avisos.at(0).toStdString();
+        EXPECT_TRUE(E.Avisos.at(0).startsWith("|Erro ao movimentar estoque: "))
+            << E.Avisos.at(0).toStdString();
 
         // O estorno da venda trava no segundo item: o primeiro também não volta.
         EXPECT_FALSE(EstornarEstoqueVenda(20, "PDV", "Venda cancelada"));

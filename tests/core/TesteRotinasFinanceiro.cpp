@@ -110,8 +110,8 @@ std::vector<TConsultaCaso> Consultas()
         // Nenhum produto tem a referência "2": vale o produto de CODIGO 2.
         {"GetProdutoCampo por código", [] { return T(GetProdutoCampo("2", "DESCRICAO")); },
          "FEIJAO", [] { return T(GetProdutoCampo("", "DESCRICAO")); }, ""},
-        {"GetProdutoCampoValor", [] { return T(GetProdutoCampoValor("1", "PRC_VENDA")); },
-         "12,50", [] { return T(GetProdutoCampoValor("ZZZ", "PRC_VENDA")); }, "0,00"},
+        {"GetProdutoCampoValor", [] { return T(GetProdutoCampoValor("1", "PRC_VENDA")); }, "12,50",
+         [] { return T(GetProdutoCampoValor("ZZZ", "PRC_VENDA")); }, "0,00"},
         {"ChecarNCMProduto (NCM vazio)", [] { return T(ChecarNCMProduto("55")); }, "True",
          [] { return T(ChecarNCMProduto("ABC1")); }, "False"},
         {"GetCNPJFabricante", [] { return T(GetCNPJFabricante("1")); }, "11222333000181",
@@ -120,8 +120,8 @@ std::vector<TConsultaCaso> Consultas()
          [] { return T(ValidaReferenciaTabela(2, "ABC1")); }, "False"},
         {"RetornaReferenciaPrecoTabela", [] { return T(RetornaReferenciaPrecoTabela(1, "abc1")); },
          "11.9", [] { return T(RetornaReferenciaPrecoTabela(1, "ZZZ")); }, "0"},
-        {"GetClienteCampo", [] { return T(GetClienteCampo(7, "END_ENDERECO")); },
-         "Rua das Flores", [] { return T(GetClienteCampo(99, "END_ENDERECO")); }, ""},
+        {"GetClienteCampo", [] { return T(GetClienteCampo(7, "END_ENDERECO")); }, "Rua das Flores",
+         [] { return T(GetClienteCampo(99, "END_ENDERECO")); }, ""},
         {"Cliente_Endereco", [] { return T(Cliente_Endereco(7, "END_ENDERECO")); },
          "RUA DAS FLORES ", [] { return T(Cliente_Endereco(99, "END_ENDERECO")); }, ""},
         {"GetTransportadoraCampo", [] { return T(GetTransportadoraCampo(4, "NOME")); }, "RAPIDO",
@@ -140,16 +140,16 @@ std::vector<TConsultaCaso> Consultas()
          [] { return T(GetCFOPDescricao(1)); }, ""},
         {"GetCFOPDetalhe", [] { return T(GetCFOPDetalhe(5999)); }, "VALOR %VSIMPLES%",
          [] { return T(GetCFOPDetalhe(1)); }, ""},
-        {"GetNomeAdm", [] { return T(GetNomeAdm(0)); }, "ADM LOJA",
-         [] { return T(GetNomeAdm(9)); }, ""},
+        {"GetNomeAdm", [] { return T(GetNomeAdm(0)); }, "ADM LOJA", [] { return T(GetNomeAdm(9)); },
+         ""},
         {"GetCNPJContador", [] { return T(GetCNPJContador(5)); }, "99888777000166",
          [] { return T(GetCNPJContador(9)); }, ""},
         {"GetTipoPagamento", [] { return T(GetTipoPagamento(6)); }, "FPDINHEIRO",
          [] { return T(GetTipoPagamento(9)); }, ""},
         {"GetFormaPagamento", [] { return T(GetFormaPagamento(6)); }, "Dinheiro",
          [] { return T(GetFormaPagamento(9)); }, ""},
-        {"SQLGetValorParcelas", [] { return T(SQLGetValorParcelas(10, "CREDITOLOJA")); },
-         "50,50", [] { return T(SQLGetValorParcelas(10, "CHEQUE")); }, "0,00"},
+        {"SQLGetValorParcelas", [] { return T(SQLGetValorParcelas(10, "CREDITOLOJA")); }, "50,50",
+         [] { return T(SQLGetValorParcelas(10, "CHEQUE")); }, "0,00"},
     };
 }
 
@@ -222,11 +222,11 @@ TEST(RotinasFinanceiro, CaixaSangriaComCofreBancoEConferencia)
     // Saldo inicial (sem venda) e uma venda paga com cartão.
     SQLInserirControleCaixa(0, 0, 0, "CAIXA-01", 1, 0, 0, 150, "", "DINHEIRO", "SIM", 0,
                             "SALDO INICIAL", "CREDITO", "SALDO INICIAL - OPERADOR", 0, Caixa, 0);
-    SQLInserirControleCaixa(33, 120, 7, "CAIXA-01", 1, 0, 0, 80, "", "C-CREDITO", "SIM", 205,
-                            "PDV", "CREDITO", "VENDA 33", 2, Caixa, 6);
+    SQLInserirControleCaixa(33, 120, 7, "CAIXA-01", 1, 0, 0, 80, "", "C-CREDITO", "SIM", 205, "PDV",
+                            "CREDITO", "VENDA 33", 2, Caixa, 6);
     // Sangria: o débito no caixa e o crédito espelho no cofre (sem caixa de origem).
-    SQLInserirControleCaixa(0, 0, 0, "CAIXA-01", 1, 0, 200, 0, "", "DINHEIRO", "SIM", 0,
-                            "SANGRIA", "DEBITO", "SANGRIA DE CAIXA - OPERADOR", 0, Caixa, 0);
+    SQLInserirControleCaixa(0, 0, 0, "CAIXA-01", 1, 0, 200, 0, "", "DINHEIRO", "SIM", 0, "SANGRIA",
+                            "DEBITO", "SANGRIA DE CAIXA - OPERADOR", 0, Caixa, 0);
     SQLInserirValorCofre("SIM", "0", "CREDITO", 0, 0, 200, "SANGRIA DE CAIXA Nº: 1", "DINHEIRO",
                          "CAIXA-01", 4, 1);
     const QString Colunas = QStringLiteral(
@@ -236,8 +236,8 @@ TEST(RotinasFinanceiro, CaixaSangriaComCofreBancoEConferencia)
         "':' || DC || ':' || VLR_CREDITO || ':' || VLR_DEBITO || ':' || ESPECIE || ':' || "
         "(CONTACAIXA - ID_CAIXA) || ':' || EMPRESA || ':' || MES || ':' || ANO, '#') FROM "
         "(SELECT * FROM CAIXA_MOVIMENTO ORDER BY CODIGO)");
-    const QString MesAno = QStringLiteral("%1:%2").arg(QDate::currentDate().month()).arg(
-        QDate::currentDate().year());
+    const QString MesAno =
+        QStringLiteral("%1:%2").arg(QDate::currentDate().month()).arg(QDate::currentDate().year());
     EXPECT_EQ(A.Texto(Colunas),
               "SALDO INICIAL:0:-:-:-:-:-:0:CREDITO:150.0000:0.0000:DINHEIRO:0:1:" + MesAno +
                   "#PDV:33:33:120:7:6:2:205:CREDITO:80.0000:0.0000:C-CREDITO:0:1:" + MesAno +
@@ -248,8 +248,8 @@ TEST(RotinasFinanceiro, CaixaSangriaComCofreBancoEConferencia)
                       "COFRE_MOVIMENTO"),
               "1|4|0|CREDITO|200.0000|0.0000|SIM|DINHEIRO|0");
 
-    SQLInserirValorBanco("SIM", 0, "DEBITO", 0, 50, 0, "REFORÇO DE CAIXA Nº: 1", "", "CAIXA-01",
-                         2, 1);
+    SQLInserirValorBanco("SIM", 0, "DEBITO", 0, 50, 0, "REFORÇO DE CAIXA Nº: 1", "", "CAIXA-01", 2,
+                         1);
     EXPECT_EQ(A.Texto("SELECT EMPRESA || '|' || CTA_CORRENTE || '|' || PLN_CONTA || '|' || DC || "
                       "'|' || VLR_DEBITO || '|' || EFETIVADO || '|' || (DATA_ATUALIZACAO - DATA) "
                       "|| '|' || HISTORICO FROM CONTA_CORRENTE_MOVIMENTO"),
@@ -260,8 +260,8 @@ TEST(RotinasFinanceiro, CaixaSangriaComCofreBancoEConferencia)
     for (int Destino : {Caixa, 999})
         EXPECT_EQ(MensagemDeErro([&] {
                       SQLInserirControleCaixa(0, 0, 0, "CAIXA-01", 1, 0, 0, 10, "", "DINHEIRO",
-                                              "SIM", 0, "REFOCO", "CREDITO", "REFORÇO", 0,
-                                              Destino, 0);
+                                              "SIM", 0, "REFOCO", "CREDITO", "REFORÇO", 0, Destino,
+                                              0);
                   }),
                   "Erro em SQLInserirControleCaixa: Caixa está fechado: Abra o Caixa");
     EXPECT_EQ(A.Contar("SELECT COUNT(*) FROM CAIXA_MOVIMENTO"), 3);
@@ -295,8 +295,9 @@ TEST(RotinasFinanceiro, FotoDoProdutoTrocadaNumaTransacao)
     GravarProdutoCaminhoFoto(1, "/fotos/b.jpg");
     EXPECT_EQ(A.Texto("SELECT LIST(FOTO_PATH) FROM CAD_PRODUTOS_FOTOS"), "/fotos/b.jpg");
     // A inserção falha (caminho maior que a coluna): o vínculo anterior fica.
-    EXPECT_TRUE(MensagemDeErro([] { GravarProdutoCaminhoFoto(1, QString(600, 'x')); })
-                    .startsWith("Erro em GravarProdutoCaminhoFoto: "));
+    EXPECT_TRUE(MensagemDeErro([] {
+                    GravarProdutoCaminhoFoto(1, QString(600, 'x'));
+                }).startsWith("Erro em GravarProdutoCaminhoFoto: "));
     EXPECT_EQ(A.Texto("SELECT LIST(FOTO_PATH) FROM CAD_PRODUTOS_FOTOS"), "/fotos/b.jpg");
     EXPECT_FALSE(A.Banco.Conexao().EmTransacao());
 }
@@ -310,8 +311,8 @@ TEST(RotinasFinanceiro, ParcelasComplementaresIncluidasEExcluidas)
                "INSERT INTO FIN_CTARECEBER (EMPRESA, CLIENTE, VENDEDOR, DATA, DOCUMENTO, VALOR) "
                "VALUES (1, 7, 2, '2026-06-01', '123/1', 300)");
 
-    pContasPagarBaixaParcial(3, "123", "NF123", Data, Vencimento, 200, "2.01", 6,
-                             "SALDO DA NF123", "I");
+    pContasPagarBaixaParcial(3, "123", "NF123", Data, Vencimento, 200, "2.01", 6, "SALDO DA NF123",
+                             "I");
     EXPECT_EQ(A.Texto("SELECT EMPRESA || '|' || DOCUMENTO || '|' || VALOR || '|' || "
                       "VALOR_SALDO || '|' || HISTORICO || '|' || COMPLEMENTAR || '|' || "
                       "VENCIMENTO || '|' || PLANO_CONTAS || '|' || FORMA_PAGTO FROM FIN_CTAPAGAR "

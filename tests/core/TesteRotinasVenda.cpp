@@ -88,17 +88,23 @@ TEST(SQLInserirItemVenda, PrecoDescontoTributosEAproximados)
     };
     const TCaso Casos[] = {
         // Promoção de 10% sobre 2 x 5,00; PIS 0,165 e federal 1,345 vão ao par.
-        {"789001", "2", "0", "0", "2,00|5,00|10,00|1,00|9,00|1,80|0,00|0,16|0,76|1,34|1,80|0,00|5405"},
+        {"789001", "2", "0", "0",
+         "2,00|5,00|10,00|1,00|9,00|1,80|0,00|0,16|0,76|1,34|1,80|0,00|5405"},
         // O percentual dado toma o lugar da promoção (não soma).
-        {"789001", "2", "0", "20", "2,00|5,00|10,00|2,00|8,00|1,80|0,00|0,16|0,76|1,34|1,80|0,00|5405"},
+        {"789001", "2", "0", "20",
+         "2,00|5,00|10,00|2,00|8,00|1,80|0,00|0,16|0,76|1,34|1,80|0,00|5405"},
         // Desconto maior que o bruto fica no bruto.
-        {"789001", "2", "0", "150", "2,00|5,00|10,00|10,00|0,00|1,80|0,00|0,16|0,76|1,34|1,80|0,00|5405"},
+        {"789001", "2", "0", "150",
+         "2,00|5,00|10,00|10,00|0,00|1,80|0,00|0,16|0,76|1,34|1,80|0,00|5405"},
         // Quantidade -1 vale 1.
-        {"789001", "-1", "0", "0", "1,00|5,00|5,00|0,50|4,50|0,90|0,00|0,08|0,38|0,67|0,90|0,00|5405"},
+        {"789001", "-1", "0", "0",
+         "1,00|5,00|5,00|0,50|4,50|0,90|0,00|0,08|0,38|0,67|0,90|0,00|5405"},
         // Importado (federal de importados), IPI 5%, sem CFOP no produto: o dos parâmetros.
-        {"789002", "3", "0", "0", "3,00|3,34|10,00|0,00|10,00|0,00|0,50|0,00|0,00|2,01|1,20|0,20|5102"},
+        {"789002", "3", "0", "0",
+         "3,00|3,34|10,00|0,00|10,00|0,00|0,50|0,00|0,00|2,01|1,20|0,20|5102"},
         // Preço digitado; 10% de 1,25 = 0,125 vai ao par: 0,12.
-        {"789002", "1", "1,25", "10", "1,00|1,25|1,25|0,12|1,13|0,00|0,06|0,00|0,00|0,25|0,15|0,02|5102"},
+        {"789002", "1", "1,25", "10",
+         "1,00|1,25|1,25|0,12|1,13|0,00|0,06|0,00|0,00|0,25|0,15|0,02|5102"},
     };
     TVenda V;
     int Numero = 0;
@@ -274,6 +280,7 @@ TEST(RotinasVenda, NSUDaEmpresaAtualEUltimaVendaDoCliente)
     prcRegistrarUltimaVenda(7, "NFE");
     EXPECT_EQ(A.Texto("SELECT ULTIMAVENDA_DATA || '|' || ULTIMAVENDA_ORIGEM FROM CAD_CLIENTES"),
               "2026-04-01|NFE");
-    EXPECT_TRUE(MensagemDeErro([] { prcRegistrarUltimaVenda(7, "nfe"); })
-                    .startsWith("Erro em prcRegistrarUltimaVenda: "));
+    EXPECT_TRUE(MensagemDeErro([] {
+                    prcRegistrarUltimaVenda(7, "nfe");
+                }).startsWith("Erro em prcRegistrarUltimaVenda: "));
 }
