@@ -19,6 +19,8 @@
 #include <QRandomGenerator>
 #include <QThread>
 
+#include <atomic>
+
 using namespace RotinasSQL;
 
 namespace {
@@ -132,11 +134,13 @@ TConexao& Conexao()
 TTransacaoRotina::TTransacaoRotina(TConexao& Conexao)
     : FConexao(Conexao), FPropria(!Conexao.EmTransacao())
 {
+    static std::atomic<int> Pontos = 0;
+    FPonto = QStringLiteral("ROTINA_SQL_%1").arg(++Pontos); // rotinas aninhadas não se misturam
     if (FPropria) {
         FConexao.IniciarTransacao();
     } else {
         // Dentro da transação do chamador: um ponto de retorno desfaz só o que a rotina fez.
-        TConsulta(FConexao, QStringLiteral("SAVEPOINT ROTINA_SQL")).Executar();
+        TConsulta(FConexao, QStringLiteral("SAVEPOINT ") + FPonto).Executar();
     }
 }
 
@@ -148,7 +152,7 @@ TTransacaoRotina::~TTransacaoRotina()
         if (FPropria)
             FConexao.Rollback();
         else
-            TConsulta(FConexao, QStringLiteral("ROLLBACK TO SAVEPOINT ROTINA_SQL")).Executar();
+            TConsulta(FConexao, QStringLiteral("ROLLBACK TO SAVEPOINT ") + FPonto).Executar();
     } catch (...) {
         // A falha original já está a caminho do chamador.
     }
@@ -164,7 +168,7 @@ void TTransacaoRotina::Commit()
     if (FPropria)
         FConexao.Commit();
     else
-        TConsulta(FConexao, QStringLiteral("RELEASE SAVEPOINT ROTINA_SQL")).Executar();
+        TConsulta(FConexao, QStringLiteral("RELEASE SAVEPOINT ") + FPonto).Executar();
     FConcluida = true;
 }
 

@@ -61,6 +61,7 @@ private:
     TConexao& FConexao;
     bool FPropria;
     bool FConcluida = false;
+    QString FPonto;
 };
 
 /// Colunas e valores de um INSERT ou UPDATE montado pela rotina; cada valor vai num parâmetro
