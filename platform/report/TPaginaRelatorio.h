@@ -51,6 +51,8 @@ struct TDocumentoRelatorio
     QString PalavrasChave;   ///< palavras-chave do PDF
     QString Impressora;      ///< fila da impressora; vazio: a padrão
     int Copias = 1;
+    /// Mostra o diálogo da impressora antes de imprimir (quando as telas instalaram um).
+    bool MostrarDialogoImpressora = false;
     QString ArquivoPadraoPDF; ///< sugestão de nome ao salvar como PDF na visualização
 };
 

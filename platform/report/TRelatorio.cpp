@@ -290,6 +290,18 @@ QFontMetricsF TMontagemRelatorio::Metricas(const QFont& Fonte) const
     return QFontMetricsF(FonteSemHinting(Fonte), &FMedida);
 }
 
+QFontMetricsF MetricasRelatorio(const QFont& Fonte)
+{
+    RegistrarFontesRelatorio();
+    static const QImage Medida = [] {
+        QImage Imagem(1, 1, QImage::Format_RGB32);
+        Imagem.setDotsPerMeterX(3780);
+        Imagem.setDotsPerMeterY(3780);
+        return Imagem;
+    }();
+    return QFontMetricsF(FonteSemHinting(Fonte), &Medida);
+}
+
 void TMontagemRelatorio::Acrescentar(TItemDesenho Item)
 {
     Item.Fonte = FonteSemHinting(Item.Fonte);

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QRectF>
 #include <QString>
@@ -14,7 +15,6 @@
 #include <stdexcept>
 #include <vector>
 
-class QFontMetricsF;
 class TMontagemRelatorio;
 
 /// Erro de montagem ou de saída de um relatório.
@@ -297,6 +297,9 @@ private:
 /// Escolhe as famílias livres de mesmas métricas para "Arial", "Times New Roman",
 /// "Courier New" e "Lucida Console". Chamada pelo construtor de TRelatorio.
 void RegistrarFontesRelatorio();
+
+/// Métricas da fonte como a montagem mede: 96 pontos por polegada, sem ajuste à grade.
+QFontMetricsF MetricasRelatorio(const QFont& Fonte);
 
 /// Converte milímetros em 1/96 polegada.
 constexpr double MmParaPixels(double Mm) { return Mm * 96.0 / 25.4; }

@@ -24,6 +24,12 @@ TSaidaRelatorio::TVisualizacao& Visualizacao()
     return Funcao;
 }
 
+TSaidaRelatorio::TDialogoImpressora& DialogoImpressora()
+{
+    static TSaidaRelatorio::TDialogoImpressora Funcao;
+    return Funcao;
+}
+
 QPageSize TamanhoPagina(const TPaginaRelatorio& Pagina)
 {
     return QPageSize(QSizeF(Pagina.Tamanho.width() * 25.4 / 96, Pagina.Tamanho.height() * 25.4 / 96),
@@ -189,8 +195,17 @@ void TSaidaRelatorio::GerarPDF(const TDocumentoRelatorio& Documento, const QStri
     GerarPDF(Documento, Saida);
 }
 
-void TSaidaRelatorio::Imprimir(const TDocumentoRelatorio& Documento)
+void TSaidaRelatorio::DefinirDialogoImpressora(TDialogoImpressora Funcao)
 {
+    DialogoImpressora() = std::move(Funcao);
+}
+
+void TSaidaRelatorio::Imprimir(const TDocumentoRelatorio& Original)
+{
+    TDocumentoRelatorio Documento = Original;
+    if (Documento.MostrarDialogoImpressora && DialogoImpressora() &&
+        !DialogoImpressora()(Documento))
+        return;
     if (Documento.Copias <= 0 || Documento.Paginas.isEmpty())
         return;
     QPrinter Impressora(QPrinter::HighResolution);

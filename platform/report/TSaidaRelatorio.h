@@ -25,8 +25,12 @@ public:
     static void GerarPDF(const TDocumentoRelatorio& Documento, const QString& Arquivo);
 
     /// Imprime na fila Impressora (vazia: a padrão) com Copias cópias, sem frente e verso.
-    /// Copias 0 não imprime nada.
+    /// Copias 0 não imprime nada. Com MostrarDialogoImpressora, passa antes pelo diálogo.
     static void Imprimir(const TDocumentoRelatorio& Documento);
+
+    /// Diálogo da impressora (instalado pelas telas): pode trocar fila e cópias; falso cancela.
+    using TDialogoImpressora = std::function<bool(TDocumentoRelatorio& Documento)>;
+    static void DefinirDialogoImpressora(TDialogoImpressora Funcao);
 
     /// Mostra a visualização instalada pelas telas (modal). Sem uma instalada, lança.
     static void Visualizar(TDocumentoRelatorio& Documento);

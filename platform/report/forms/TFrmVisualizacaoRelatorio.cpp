@@ -8,6 +8,8 @@
 
 #include <QFileDialog>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 
 TFrmVisualizacaoRelatorio::TFrmVisualizacaoRelatorio(TDocumentoRelatorio& Documento, QWidget* Pai)
     : QDialog(Pai), FUi(std::make_unique<Ui::TFrmVisualizacaoRelatorio>()), FDocumento(Documento)
@@ -93,5 +95,17 @@ void RegistrarVisualizacaoRelatorio()
     TSaidaRelatorio::DefinirVisualizacao([](TDocumentoRelatorio& Documento) {
         TFrmVisualizacaoRelatorio Janela(Documento);
         ExibirModal(Janela);
+    });
+    TSaidaRelatorio::DefinirDialogoImpressora([](TDocumentoRelatorio& Documento) {
+        QPrinter Impressora;
+        if (!Documento.Impressora.isEmpty())
+            Impressora.setPrinterName(Documento.Impressora);
+        Impressora.setCopyCount(Documento.Copias);
+        QPrintDialog Dialogo(&Impressora);
+        if (ExibirModal(Dialogo) != QDialog::Accepted)
+            return false;
+        Documento.Impressora = Impressora.printerName();
+        Documento.Copias = Impressora.copyCount();
+        return true;
     });
 }

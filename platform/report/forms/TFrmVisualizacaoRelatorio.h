@@ -46,5 +46,5 @@ private:
     double FZoom = 1.0;
 };
 
-/// Instala a visualização modal para TSaidaRelatorio::Visualizar.
+/// Instala a visualização modal e o diálogo da impressora usados por TSaidaRelatorio.
 void RegistrarVisualizacaoRelatorio();
