@@ -96,6 +96,36 @@ QString Aparar(const QString& Texto)
     return Texto.mid(Ini, Fim - Ini);
 }
 
+QString Dado(const QString& Texto)
+{
+    QString Limpo = Texto;
+    for (QChar& C : Limpo)
+        if ((C.unicode() < 32 && C != '\n' && C != '\r') || C == InicioDado || C == FimDado ||
+            C.unicode() == 127)
+            C = ' ';
+    return InicioDado + Limpo + FimDado;
+}
+
+int Largura(const QString& Texto)
+{
+    return int(Texto.size() - Texto.count(InicioDado) - Texto.count(FimDado));
+}
+
+QString Cortar(const QString& Texto, int N)
+{
+    QString R;
+    int Vistos = 0;
+    for (QChar C : Texto) {
+        const bool Marca = C == InicioDado || C == FimDado;
+        if (!Marca && Vistos >= N)
+            break;
+        R += C;
+        if (!Marca)
+            ++Vistos;
+    }
+    return R;
+}
+
 QString QuebrarLinhas(const QString& Texto, int Colunas)
 {
     if (Colunas <= 0)
@@ -106,19 +136,20 @@ QString QuebrarLinhas(const QString& Texto, int Colunas)
     for (const QString& Paragrafo : Normal.split('\n')) {
         QString Linha;
         for (QString Palavra : Paragrafo.split(' ')) {
-            if (Linha.isEmpty() && Palavra.size() <= Colunas) {
+            if (Linha.isEmpty() && Largura(Palavra) <= Colunas) {
                 Linha = Palavra;
                 continue;
             }
-            if (!Linha.isEmpty() && Linha.size() + 1 + Palavra.size() <= Colunas) {
+            if (!Linha.isEmpty() && Largura(Linha) + 1 + Largura(Palavra) <= Colunas) {
                 Linha += ' ' + Palavra;
                 continue;
             }
             if (!Linha.isEmpty())
                 Saida << Linha;
-            while (Palavra.size() > Colunas) {
-                Saida << Palavra.left(Colunas);
-                Palavra.remove(0, Colunas);
+            while (Largura(Palavra) > Colunas) {
+                const QString Parte = Cortar(Palavra, Colunas);
+                Saida << Parte;
+                Palavra.remove(0, Parte.size());
             }
             Linha = Palavra;
         }
@@ -129,44 +160,60 @@ QString QuebrarLinhas(const QString& Texto, int Colunas)
 
 QString PadRight(const QString& Texto, int Tamanho)
 {
-    return Texto.left(Tamanho).leftJustified(Tamanho, ' ');
+    const QString T = Cortar(Texto, Tamanho);
+    return T + QString(Tamanho - Largura(T), ' ');
 }
 
 QString PadLeft(const QString& Texto, int Tamanho)
 {
-    return Texto.left(Tamanho).rightJustified(Tamanho, ' ');
+    const QString T = Cortar(Texto, Tamanho);
+    return QString(Tamanho - Largura(T), ' ') + T;
 }
 
 QString Centralizar(const QString& Texto, int Tamanho, QChar Preenchimento)
 {
-    if (Texto.size() >= Tamanho)
-        return Texto.left(Tamanho);
-    const int Antes = int((Tamanho - Texto.size()) / 2);
-    return (QString(Antes, Preenchimento) + Texto).leftJustified(Tamanho, Preenchimento);
+    if (Largura(Texto) >= Tamanho)
+        return Cortar(Texto, Tamanho);
+    const int Antes = (Tamanho - Largura(Texto)) / 2;
+    const QString T = QString(Antes, Preenchimento) + Texto;
+    return T + QString(Tamanho - Largura(T), Preenchimento);
 }
 
 QString Espalhar(const QString& Texto, int Tamanho)
 {
-    QString T = Texto.left(Tamanho);
-    if (!T.contains('|'))
-        return T.leftJustified(Tamanho, ' ');
+    // Só os "|" fora dos dados da nota separam colunas.
+    auto Separadores = [](const QString& T) {
+        int N = 0;
+        bool Dentro = false;
+        for (QChar C : T) {
+            if (C == InicioDado || C == FimDado)
+                Dentro = C == InicioDado;
+            else if (C == '|' && !Dentro)
+                ++N;
+        }
+        return N;
+    };
+    QString T = Cortar(Texto, Tamanho);
+    if (Separadores(T) == 0)
+        return T + QString(Tamanho - Largura(T), ' ');
     T = T.trimmed();
-    const int Separadores = int(T.count('|'));
-    const int Comprimento = int(T.size());
-    const int Livre = Tamanho + Separadores - Comprimento;
-    const int Brancos = Livre / Separadores;
-    const int Resto = Livre - Separadores * Brancos;
+    const int Total = Separadores(T);
+    const int Livre = Tamanho + Total - Largura(T);
+    const int Brancos = Livre / Total;
+    const int Resto = Livre - Total * Brancos;
     QString R;
     int Visto = 0;
+    bool Dentro = false;
     for (QChar C : T) {
-        if (C != '|') {
+        if (C == InicioDado || C == FimDado)
+            Dentro = C == InicioDado;
+        if (C != '|' || Dentro) {
             R += C;
             continue;
         }
         ++Visto;
         // Os últimos Resto separadores levam um branco a mais.
-        const bool Mais = Visto > Separadores - Resto;
-        R += QString(std::max(0, Brancos + (Mais ? 1 : 0)), ' ');
+        R += QString(std::max(0, Brancos + (Visto > Total - Resto ? 1 : 0)), ' ');
     }
     return R;
 }

@@ -31,6 +31,17 @@ QString PadLeft(const QString& Texto, int Tamanho);  ///< cortado ou completado 
 QString Centralizar(const QString& Texto, int Tamanho, QChar Preenchimento);
 /// O texto de colunas separadas por "|" espalhado em exatamente Tamanho caracteres.
 QString Espalhar(const QString& Texto, int Tamanho);
+/// Marcas de início e fim de um dado da nota num texto com tags: não contam na largura das
+/// colunas e a impressora de cupom imprime o que há entre elas ao pé da letra.
+inline constexpr QChar InicioDado{0xE000};
+inline constexpr QChar FimDado{0xE001};
+/// O texto entre as marcas de dado, sem caracteres de controle (viram branco).
+QString Dado(const QString& Texto);
+/// Quantos caracteres aparecem (as marcas de dado não contam).
+int Largura(const QString& Texto);
+/// Os primeiros N caracteres que aparecem, com as marcas de dado que houver entre eles.
+QString Cortar(const QString& Texto, int N);
+
 /// Telefone: (11)3333-4444, (11)93333-4444, 3333-4444; outro tamanho fica como veio.
 QString FormatarFone(const QString& Fone);
 /// CEP como 99999-999.
