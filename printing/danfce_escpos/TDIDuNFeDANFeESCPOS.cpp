@@ -26,7 +26,7 @@ const QString FechaLiteral = QStringLiteral("</ignorar_tags>");
 /// saia impresso e não encerre o bloco.
 QString ConverterDados(const QString& Linha)
 {
-    static const QRegularExpression Fechamento(QStringLiteral("</ignorar_tags"),
+    static const QRegularExpression Fechamento(QStringLiteral("<(/ignorar_tags)"),
                                                QRegularExpression::CaseInsensitiveOption);
     QString R;
     QString Dado;
@@ -34,7 +34,7 @@ QString ConverterDados(const QString& Linha)
     auto Fechar = [&] {
         QString Partido = Dado;
         Partido.replace(Fechamento, QStringLiteral("<") + FechaLiteral + AbreLiteral +
-                                        QStringLiteral("/ignorar_tags"));
+                                        QStringLiteral("\\1"));
         if (!Partido.isEmpty())
             R += AbreLiteral + Partido + FechaLiteral;
         Dado.clear();
@@ -137,7 +137,23 @@ void TDIDuNFeDANFeESCPOS::ImprimirDANFEResumido(TNFe* NFE)
     ImprimeItens = Antes;
 }
 
+void TDIDuNFeDANFeESCPOS::Montar(const std::function<void()>& Corpo)
+{
+    // Uma falha antes do envio não deixa linhas no buffer para o próximo cupom.
+    try {
+        Corpo();
+    } catch (...) {
+        FPosPrinter->Buffer().Clear();
+        throw;
+    }
+}
+
 void TDIDuNFeDANFeESCPOS::MontarDANFCe(TNFe* NFE, bool AResumido)
+{
+    Montar([&] { MontarCupom(NFE, AResumido); });
+}
+
+void TDIDuNFeDANFeESCPOS::MontarCupom(TNFe* NFE, bool AResumido)
 {
     FpNFe = &NotaOuPrimeira(NFE);
     GerarCabecalhoEmitente();
@@ -599,13 +615,15 @@ void TDIDuNFeDANFeESCPOS::ImprimirDANFECancelado(TNFe* NFE)
     if (!Evento)
         throw EDIDuNFeException(QStringLiteral("Arquivo de Evento não informado!"));
     AtivarPosPrinter();
-    GerarCabecalhoEmitente();
-    GerarDadosEvento(*Evento);
-    Add(GerarConsumidor(false));
-    GerarDetalheEvento(*Evento);
-    Add(GerarBlocoQRCode(ObterQRCode(), true));
-    GerarRodape();
-    FPosPrinter->Imprimir(QString(), false, true, true, NumCopias());
+    Montar([&] {
+        GerarCabecalhoEmitente();
+        GerarDadosEvento(*Evento);
+        Add(GerarConsumidor(false));
+        GerarDetalheEvento(*Evento);
+        Add(GerarBlocoQRCode(ObterQRCode(), true));
+        GerarRodape();
+        FPosPrinter->Imprimir(QString(), false, true, true, NumCopias());
+    });
 }
 
 void TDIDuNFeDANFeESCPOS::GerarDadosEvento(const TEventoDANFE& Evento)
@@ -673,19 +691,21 @@ void TDIDuNFeDANFeESCPOS::ImprimirINUTILIZACAO(TNFe* ANFe)
         throw EDIDuNFeException(QStringLiteral("Objeto de inutilização não atribuído."));
     if (!FPosPrinter)
         throw EDIDuNFeException(QStringLiteral("Componente PosPrinter não associado"));
-    GerarTituloInutilizacao();
-    if (FpNFe) {
-        GerarCabecalhoEmitente();
-        Add(QStringLiteral("</linha_simples>"));
-    }
-    GerarDadosInutilizacao(*Inut);
-    if (!Inut->xJust.isEmpty()) {
-        Add(QStringLiteral("</fn></ce><n>JUSTIFICATIVA</n>"));
-        Add("</fn></ae>" + Dado(Inut->xJust));
-        Add(QStringLiteral("</linha_simples>"));
-    }
-    GerarRodape();
-    FPosPrinter->Imprimir(QString(), false, true, true, NumCopias());
+    Montar([&] {
+        GerarTituloInutilizacao();
+        if (FpNFe) {
+            GerarCabecalhoEmitente();
+            Add(QStringLiteral("</linha_simples>"));
+        }
+        GerarDadosInutilizacao(*Inut);
+        if (!Inut->xJust.isEmpty()) {
+            Add(QStringLiteral("</fn></ce><n>JUSTIFICATIVA</n>"));
+            Add("</fn></ae>" + Dado(Inut->xJust));
+            Add(QStringLiteral("</linha_simples>"));
+        }
+        GerarRodape();
+        FPosPrinter->Imprimir(QString(), false, true, true, NumCopias());
+    });
 }
 
 void TDIDuNFeDANFeESCPOS::GerarTituloInutilizacao()
@@ -724,13 +744,15 @@ void TDIDuNFeDANFeESCPOS::ImprimirRelatorio(const QStringList& ATexto, int AVias
 {
     if (!FPosPrinter)
         throw EDIDuNFeException(QStringLiteral("Componente PosPrinter não associado"));
-    Add(QStringLiteral("</zera>") + (ALogo ? QStringLiteral("</ce></logo>") : QString()) +
-        QStringLiteral("</ae>"));
-    // O relatório livre é do próprio sistema: as tags dele valem.
-    for (const QString& Linha : ATexto)
-        FPosPrinter->Buffer().Add(Linha);
-    Add(ACortaPapel ? QStringLiteral("</corte>") : QStringLiteral("</pular_linhas>"));
-    FPosPrinter->Imprimir(QString(), true, true, true, AVias);
+    Montar([&] {
+        Add(QStringLiteral("</zera>") + (ALogo ? QStringLiteral("</ce></logo>") : QString()) +
+            QStringLiteral("</ae>"));
+        // O relatório livre é do próprio sistema: as tags dele valem.
+        for (const QString& Linha : ATexto)
+            FPosPrinter->Buffer().Add(Linha);
+        Add(ACortaPapel ? QStringLiteral("</corte>") : QStringLiteral("</pular_linhas>"));
+        FPosPrinter->Imprimir(QString(), true, true, true, AVias);
+    });
 }
 
 void TDIDuNFeDANFeESCPOS::ImprimirCupomVerde(const QString& QRCode, const QString& MsgRodape,
@@ -738,8 +760,10 @@ void TDIDuNFeDANFeESCPOS::ImprimirCupomVerde(const QString& QRCode, const QStrin
 {
     FpNFe = &NotaOuPrimeira(NFE);
     AtivarPosPrinter();
-    GerarCupomVerde(QRCode, MsgRodape);
-    FPosPrinter->Imprimir(QString(), false, true, true, 1);
+    Montar([&] {
+        GerarCupomVerde(QRCode, MsgRodape);
+        FPosPrinter->Imprimir(QString(), false, true, true, 1);
+    });
 }
 
 void TDIDuNFeDANFeESCPOS::GerarCupomVerde(const QString& QRCode, const QString& MsgRodape)

@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 class TDIDuPosPrinter;
 struct TEventoDANFE;
 struct TInutilizacaoDANFE;
@@ -37,6 +39,9 @@ public:
 private:
     void AtivarPosPrinter();
     void MontarDANFCe(TNFe* NFE, bool AResumido);
+    void MontarCupom(TNFe* NFE, bool AResumido);
+    /// Roda o corpo de uma impressão; numa falha esvazia o buffer e relança.
+    void Montar(const std::function<void()>& Corpo);
     void Add(const QString& Linha);
     QString ObterTagCondensado() const;
     int ObterColunas() const;
