@@ -208,10 +208,13 @@ void TCodigoBarrasRelatorio::Desenhar(TMontagemRelatorio& Montagem, QPointF Orig
 double TPainelRelatorio::AlturaImpressa(const TMontagemRelatorio& Montagem) const
 {
     double A = Altura;
-    if (AutoTamanho)
+    double Pilha = 0;
+    if (AutoTamanho || Empilhar)
         for (const auto& C : Controles)
-            if (C->Imprime())
-                A = std::max(A, C->Topo + C->AlturaImpressa(Montagem));
+            if (C->Imprime()) {
+                Pilha += C->Topo + C->AlturaImpressa(Montagem);
+                A = std::max(A, Empilhar ? Pilha : C->Topo + C->AlturaImpressa(Montagem));
+            }
     return A;
 }
 
@@ -226,9 +229,17 @@ void TPainelRelatorio::Desenhar(TMontagemRelatorio& Montagem, QPointF Origem) co
         Caixa.Borda = Borda;
         Montagem.Acrescentar(Caixa);
     }
+    double Pilha = 0;
     for (const auto& C : Controles)
-        if (C->Imprime())
-            C->Desenhar(Montagem, Canto);
+        if (C->Imprime()) {
+            if (Empilhar) {
+                // O controle desenha no seu Topo; a origem desce o que a pilha já ocupou.
+                C->Desenhar(Montagem, Canto + QPointF(0, Pilha));
+                Pilha += C->Topo + C->AlturaImpressa(Montagem);
+            } else {
+                C->Desenhar(Montagem, Canto);
+            }
+        }
 }
 
 // --- Grupos e relatório ------------------------------------------------------------------

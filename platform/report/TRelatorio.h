@@ -156,6 +156,9 @@ public:
     bool Borda = false;
     QColor Fundo;
     bool AutoTamanho = true; ///< cresce para conter os controles que crescem
+    /// Empilha os controles impressos de cima para baixo, na ordem; o Topo de cada um vira o
+    /// espaço acima dele. Um controle escondido não deixa buraco.
+    bool Empilhar = false;
     std::vector<std::unique_ptr<TControleRelatorio>> Controles;
 
     template <class T> T& Novo(const QString& ANome = {})
