@@ -18,10 +18,11 @@ QString TextoQRCode(const TNFe& Nota)
         .arg(Nota.infNFe.ID.mid(3));
 }
 
-void Preencher(TNFe& Nota, int Itens, bool Autorizada)
+void Preencher(TNFe& Nota, int Itens, bool Autorizada, int nNF)
 {
     NotaTeste::TNota Gerada;
     NotaTeste::PreencherNFCe(Gerada.Nota, Itens);
+    Gerada.Nota.Ide.nNF = nNF;
     const QByteArray Xml = Gerada.Gerar();
     NotaTeste::CopiarAssinatura(NotaTeste::Assinar(Xml), Gerada.Nota);
     Nota.Assign(Gerada.Nota);

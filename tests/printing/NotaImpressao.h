@@ -16,7 +16,7 @@ QString TextoQRCode(const TNFe& Nota);
 
 /// Preenche uma NFC-e com Itens itens, gera e assina o XML (a chave vai para infNFe.ID), põe o
 /// suplemento e, com Autorizada, o protocolo 135240000000001 de 05/03/2024 14:07:30.
-void Preencher(TNFe& Nota, int Itens, bool Autorizada = true);
+void Preencher(TNFe& Nota, int Itens, bool Autorizada = true, int nNF = 123);
 
 /// Texto decodificado dos bytes ESC/POS, com os bytes de fora do ASCII lidos como UTF-8.
 QString TextoEscPos(const QByteArray& Bytes);
