@@ -14,7 +14,7 @@ void TCasasDecimais::SetqCom(int Valor) { FqCom = std::clamp(Valor, 0, 4); }
 void TCasasDecimais::SetvUnCom(int Valor) { FvUnCom = std::clamp(Valor, 0, 10); }
 void TCasasDecimais::SetAliquota(int Valor) { FAliquota = std::clamp(Valor, 0, 4); }
 
-TDIDuDFeReport::TDIDuDFeReport() : Sistema(QStringLiteral("Orvi - Gestão para o varejo")) {}
+TDIDuDFeReport::TDIDuDFeReport() : Sistema(QStringLiteral("Projeto DIDu - www.orvi.com.br")) {}
 
 TDIDuDFeReport::~TDIDuDFeReport() = default;
 
