@@ -31,8 +31,6 @@ public:
     void SetImprimeEmDuasLinhas(bool Valor); ///< verdadeiro desliga ImprimeEmUmaLinha
 
     virtual QString ManterDescricaoPagamentos(const TpagCollectionItem& aPagto);
-
-protected:
     /// O número da nota: nove dígitos com zeros à esquerda, ou o número simples.
     QString NumeroDocumento(const TNFe& Nota) const;
 

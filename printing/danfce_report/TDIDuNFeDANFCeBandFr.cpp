@@ -54,6 +54,16 @@ TRotuloRelatorio& Linha(TPainelRelatorio& Painel, const QString& Rotulo, const Q
     return V;
 }
 
+/// A imagem do QR Code dos dados, ampliada sem suavizar e centrada na área.
+void ImagemQR(TImagemRelatorio& Imagem, const QString& Dados)
+{
+    Imagem.Figura = Dados.isEmpty() ? QImage() : ImagemQRCode(Dados);
+    Imagem.Suavizar = false;
+    Imagem.Esticar = false;
+    Imagem.Ajustar = true;
+    Imagem.Centralizar = true;
+}
+
 QString Juntar(const QStringList& Linhas)
 {
     QStringList Cheias;
@@ -158,7 +168,7 @@ void TDIDuNFeDANFCeBandFr::MontarVenda()
     const double W = R.LarguraUtil();
     const QString Q = D.CaractereQuebraDeLinha();
     const QString Quando = DataHoraDANFE(N.Ide.dEmi);
-    const QString Numero = D.FormatarNumeroDocumento ? Zeros(N.Ide.nNF, 9) : QString::number(N.Ide.nNF);
+    const QString Numero = D.NumeroDocumento(N);
     const bool SemProtocolo = N.procNFe.nProt().isEmpty();
     const bool Homologacao = N.Ide.tpAmb == TpcnTipoAmbiente::taHomologacao;
     const bool Contingencia = N.Ide.tpEmis != TpcnTipoEmissao::teNormal && SemProtocolo;
@@ -455,11 +465,7 @@ void TDIDuNFeDANFCeBandFr::MontarVenda()
         pQR.DefinirArea(0, 4, 144, 144);
         auto& imgQRCodeLateral = pQR.Novo<TImagemRelatorio>("imgQRCodeLateral");
         imgQRCodeLateral.DefinirArea(4, 4, 136, 136);
-        imgQRCodeLateral.Figura = QR.isEmpty() ? QImage() : ImagemQRCode(QR);
-        imgQRCodeLateral.Suavizar = false;
-        imgQRCodeLateral.Esticar = false;
-        imgQRCodeLateral.Ajustar = true;
-        imgQRCodeLateral.Centralizar = true;
+        ImagemQR(imgQRCodeLateral, QR);
         auto& Textos = QRLateral.Novo<TPainelRelatorio>("pTextosLaterais");
         Textos.Empilhar = true;
         Textos.DefinirArea(148, 4, W - 148, 0);
@@ -472,11 +478,7 @@ void TDIDuNFeDANFCeBandFr::MontarVenda()
         auto& imgQRCode = BandaQR.Novo<TImagemRelatorio>("imgQRCode");
         const double Lado = std::min(W, 136.0);
         imgQRCode.DefinirArea((W - Lado) / 2, 4, Lado, Lado);
-        imgQRCode.Figura = QR.isEmpty() ? QImage() : ImagemQRCode(QR);
-        imgQRCode.Suavizar = false;
-        imgQRCode.Esticar = false;
-        imgQRCode.Ajustar = true;
-        imgQRCode.Centralizar = true;
+        ImagemQR(imgQRCode, QR);
     }
 
     // Rodapé: observações, tributos, sistema e o espaço final.
@@ -528,7 +530,7 @@ void TDIDuNFeDANFCeBandFr::MontarCancelamento()
     R.Fonte = Fonte(9);
     const double W = R.LarguraUtil();
     const QString Q = D.CaractereQuebraDeLinha();
-    const QString Numero = D.FormatarNumeroDocumento ? Zeros(N.Ide.nNF, 9) : QString::number(N.Ide.nNF);
+    const QString Numero = D.NumeroDocumento(N);
     auto Regua = [&](TPainelRelatorio& P) {
         auto& L = P.Novo<TLinhaRelatorio>();
         L.DefinirArea(0, 3, W, 0);
@@ -618,12 +620,7 @@ void TDIDuNFeDANFCeBandFr::MontarCancelamento()
     auto& pQR = Rodape.Novo<TPainelRelatorio>("pQRCodeCanc");
     pQR.DefinirArea(0, 2, W, std::min(W, 136.0));
     auto& imgQRCodeCanc = pQR.Novo<TImagemRelatorio>("imgQRCodeCanc");
-    const QString QR = DadosQRCode();
-    imgQRCodeCanc.Figura = QR.isEmpty() ? QImage() : ImagemQRCode(QR);
-    imgQRCodeCanc.Suavizar = false;
-    imgQRCodeCanc.Esticar = false;
-    imgQRCodeCanc.Ajustar = true;
-    imgQRCodeCanc.Centralizar = true;
+    ImagemQR(imgQRCodeCanc, DadosQRCode());
     imgQRCodeCanc.DefinirArea(0, 0, W, pQR.Altura);
     Texto(Rodape, "lProtocoloCanc", W, Fonte(8, true)).Texto =
         QStringLiteral("Protocolo de Autorização: ") + N.procNFe.nProt() + ' ' +
