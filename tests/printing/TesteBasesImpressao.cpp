@@ -4,6 +4,8 @@
 #include "printing/base/TDFeReportBand.h"
 #include "printing/base/TDIDuNFeDANFCEClass.h"
 
+#include "fiscal/nfe/configuracao/TArquivosConfNFe.h"
+
 #include "platform/report/TRelatorio.h"
 #include "platform/util/Caminhos.h"
 
@@ -381,4 +383,26 @@ TEST(TDFeReportBand, FonteReduzidaEColunasEspalhadasPelaMedida)
             << Linha.toStdString();
         EXPECT_TRUE(Linha.startsWith("#")) << Linha.toStdString();
     }
+}
+
+TEST(TDIDuDFeDANFeReport, SubpastasDoPDFPelaNotaDoLote)
+{
+    TDIDuNFeDANFCEClass D;
+    QTemporaryDir Pasta;
+    D.SetPathPDF(Pasta.path() + "/pdf/");
+    D.UsaSeparadorPathPDF = true;
+    // Sem componente ligado, a pasta fica como está.
+    EXPECT_EQ(D.PathPDF(), Pasta.path() + "/pdf/");
+    TVinculoDANFETeste Vinculo;
+    NotaTeste::PreencherNFCe(Vinculo.NovaNota(), 1);
+    TNFe& Segunda = Vinculo.NovaNota();
+    NotaTeste::PreencherNFCe(Segunda, 1);
+    Segunda.Emit.CNPJCPF = "11444777000161";
+    Vinculo.Conf.Arquivos().SetSepararPorCNPJ(true);
+    Vinculo.Conf.Arquivos().SetSepararPorModelo(true);
+    D.SetDIDuNFe(&Vinculo);
+    EXPECT_EQ(D.PathPDF(), Pasta.path() + "/pdf/11222333000181/NFCe/");
+    D.IndexImpressaoIndividual = 1;
+    EXPECT_EQ(D.PathPDF(), Pasta.path() + "/pdf/11444777000161/NFCe/");
+    EXPECT_TRUE(QFileInfo(Pasta.path() + "/pdf/11444777000161/NFCe").isDir());
 }
