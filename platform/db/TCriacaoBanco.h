@@ -16,16 +16,22 @@ public:
     /// Cria o arquivo vazio; a pasta é criada quando falta. Lança EBancoDados quando o arquivo
     /// já existe ou não pode ser criado.
     static void CriarArquivo(const QString& Arquivo);
-    /// Cria o arquivo e roda os scripts na ordem (com a gravação forçada em disco desligada
-    /// durante os scripts e ligada no fim). Em qualquer falha remove o arquivo feito pela
-    /// metade e lança EBancoDados com o script e o comando que falharam.
+    /// Cria o banco num arquivo temporário ao lado (ArquivoTemporario), roda os scripts na ordem
+    /// (com a gravação forçada em disco desligada durante os scripts), liga a gravação forçada,
+    /// grava tudo em disco e só então dá ao arquivo o nome final: interrompida em qualquer
+    /// ponto, a criação não deixa o arquivo final. Em qualquer falha remove o temporário e lança
+    /// EBancoDados com o script e o comando que falharam.
     static void Criar(const QString& Arquivo, const QList<TScript>& Scripts);
     /// Cria só quando o arquivo não existe; devolve true quando criou.
     static bool CriarSeNaoExistir(const QString& Arquivo, const QList<TScript>& Scripts);
+    /// O arquivo em que o banco é montado antes de ganhar o nome final.
+    static QString ArquivoTemporario(const QString& Arquivo);
     /// Os arquivos *.sql de uma pasta (ou de um recurso Qt, como ":/schema") por ordem de nome.
     static QList<TScript> ScriptsDaPasta(const QString& Pasta = QStringLiteral(":/schema"));
 
 private:
     static void CriarArquivo(const QString& Arquivo, bool GravacaoForcada);
     static void DefinirGravacaoForcada(const QString& Arquivo, bool Ligada);
+    /// fsync de um arquivo ou de uma pasta.
+    static void Sincronizar(const QString& Caminho);
 };
