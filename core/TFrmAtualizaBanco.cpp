@@ -4,11 +4,13 @@
 #include "platform/db/TCampo.h"
 #include "platform/db/TConexao.h"
 #include "platform/db/TConsulta.h"
+#include "platform/db/TCriacaoBanco.h"
 #include "platform/db/TTransacao.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -132,18 +134,89 @@ void TFrmAtualizaBanco::AtualizarBanco()
         ChecarConexao();
         RegistrarAtualizacoes();
         int Nivel = VersaoAtualBanco();
-        for (const TAtualizacaoInfo& Info : std::as_const(FAtualizacoes)) {
-            if (Info.Versao <= Nivel)
-                continue;
-            ExecutarAtualizacao(Info);
-            Nivel = Info.Versao;
+        const bool Pendente = Nivel < VersaoPrograma();
+        const QString Arquivo = ArquivoEmbutido();
+        const QString Copia = Arquivo.isEmpty() ? QString() : ArquivoCopia(Arquivo);
+        if (!Copia.isEmpty() && QFileInfo::exists(Copia)) {
+            // Sobra de uma partida interrompida no meio das atualizações: o banco volta a ser o
+            // de antes delas. Com o nível já no fim, elas terminaram e a cópia só sobrou.
+            if (Pendente) {
+                Restaurar(Arquivo, Copia);
+                Nivel = VersaoAtualBanco();
+            } else {
+                QFile::remove(Copia);
+            }
         }
+        if (!Pendente)
+            return;
+        if (!Copia.isEmpty())
+            PrepararCopia(Arquivo, Copia);
+        try {
+            for (const TAtualizacaoInfo& Info : std::as_const(FAtualizacoes)) {
+                if (Info.Versao <= Nivel)
+                    continue;
+                ExecutarAtualizacao(Info);
+                Nivel = Info.Versao;
+            }
+        } catch (...) {
+            // Uma atualização que não pôde seguir deixa o banco como estava antes da primeira.
+            if (!Copia.isEmpty() && QFileInfo::exists(Copia)) {
+                Restaurar(Arquivo, Copia);
+                QFile::remove(Copia);
+            }
+            throw;
+        }
+        if (!Copia.isEmpty())
+            QFile::remove(Copia);
     } catch (const std::exception& E) {
         if (FInformar)
             FInformar(QStringLiteral("ERRO: ") + QString::fromUtf8(E.what()),
                       QStringLiteral("ERRO"));
         throw EAtualizacaoBanco(E.what());
     }
+}
+
+QString TFrmAtualizaBanco::ArquivoCopia(const QString& Arquivo)
+{
+    return Arquivo + QStringLiteral(".antes-da-atualizacao");
+}
+
+QString TFrmAtualizaBanco::ArquivoEmbutido()
+{
+    // Com servidor o arquivo está na máquina dele; com outra conexão aberta ao arquivo ele não
+    // pode ser trocado debaixo dela.
+    if (!FConexao.Params().Valor(QStringLiteral("Server")).trimmed().isEmpty())
+        return {};
+    TConsulta Outras(FConexao, QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE "
+                                              "MON$SYSTEM_FLAG = 0 AND MON$ATTACHMENT_ID <> "
+                                              "CURRENT_CONNECTION"));
+    Outras.Abrir();
+    if (Outras.Campo(0).AsInteger() > 0)
+        return {};
+    const QFileInfo Info(FConexao.Params().Valor(QStringLiteral("Database")));
+    return Info.isFile() ? Info.absoluteFilePath() : QString();
+}
+
+void TFrmAtualizaBanco::PrepararCopia(const QString& Arquivo, const QString& Copia)
+{
+    // As atualizações rodam com a gravação forçada ligada, e a cópia é tirada com o banco
+    // fechado; depois dela o arquivo final nunca é o único estado conhecido.
+    FConexao.Desconectar();
+    try {
+        TCriacaoBanco::DefinirGravacaoForcada(Arquivo, true);
+        TCriacaoBanco::CopiarSobre(Arquivo, Copia);
+    } catch (...) {
+        FConexao.Conectar();
+        throw;
+    }
+    FConexao.Conectar();
+}
+
+void TFrmAtualizaBanco::Restaurar(const QString& Arquivo, const QString& Copia)
+{
+    FConexao.Desconectar();
+    TCriacaoBanco::CopiarSobre(Copia, Arquivo);
+    FConexao.Conectar();
 }
 
 void TFrmAtualizaBanco::ChecarConexao()

@@ -39,6 +39,11 @@ public:
 /// Leva o esquema ao nível do programa ao ser criado (nunca é mostrado). O nível fica em
 /// CONFIG_VERSAO; cada versão roda numa transação junto com o registro do seu nível, de modo
 /// que uma queda nunca deixa um script aplicado sem o nível gravado.
+///
+/// No banco embutido (só esta conexão aberta), antes da primeira atualização de uma partida a
+/// gravação forçada é ligada e o arquivo é copiado para ArquivoCopia(); a cópia sai quando
+/// todas terminam. Se uma falha, ou se a partida seguinte encontra a cópia com atualizações
+/// pendentes (processo morto no meio delas), o banco volta a ser a cópia antes de seguir.
 class TFrmAtualizaBanco
 {
 public:
@@ -60,10 +65,15 @@ public:
         bool Bloco = false;
     };
     static QVector<TComando> DividirScript(const QStringList& Linhas, TTipoExecucao Tipo);
+    /// A cópia do banco tirada antes das atualizações de uma partida.
+    static QString ArquivoCopia(const QString& Arquivo);
 
 private:
     void AtualizarBanco();
     void ChecarConexao();
+    QString ArquivoEmbutido();
+    void PrepararCopia(const QString& Arquivo, const QString& Copia);
+    void Restaurar(const QString& Arquivo, const QString& Copia);
     void RegistrarAtualizacoes();
     int VersaoAtualBanco();
     void ExecutarAtualizacao(const TAtualizacaoInfo& Info);

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include <fcntl.h>
@@ -108,6 +109,27 @@ void TCriacaoBanco::Sincronizar(const QString& Caminho)
     if (!Ok)
         throw EBancoDados(QStringLiteral("Não foi possível gravar em disco \"%1\": %2")
                               .arg(Caminho, QString::fromLocal8Bit(std::strerror(errno))));
+}
+
+void TCriacaoBanco::CopiarSobre(const QString& Origem, const QString& Destino)
+{
+    const QString Provisorio = Destino + QStringLiteral(".copiando");
+    QFile::remove(Provisorio);
+    if (!QFile::copy(Origem, Provisorio))
+        throw EBancoDados(
+            QStringLiteral("Não foi possível copiar \"%1\" para \"%2\".").arg(Origem, Provisorio));
+    try {
+        Sincronizar(Provisorio);
+        if (::rename(QFile::encodeName(Provisorio).constData(),
+                     QFile::encodeName(Destino).constData()) != 0)
+            throw EBancoDados(
+                QStringLiteral("Não foi possível renomear \"%1\" para \"%2\": %3")
+                    .arg(Provisorio, Destino, QString::fromLocal8Bit(std::strerror(errno))));
+        Sincronizar(QFileInfo(Destino).absolutePath());
+    } catch (...) {
+        QFile::remove(Provisorio);
+        throw;
+    }
 }
 
 void TCriacaoBanco::Criar(const QString& Arquivo, const QList<TScript>& Scripts)

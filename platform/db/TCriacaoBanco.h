@@ -29,9 +29,14 @@ public:
     /// Os arquivos *.sql de uma pasta (ou de um recurso Qt, como ":/schema") por ordem de nome.
     static QList<TScript> ScriptsDaPasta(const QString& Pasta = QStringLiteral(":/schema"));
 
+    /// Liga ou desliga a gravação forçada em disco de um arquivo de banco (motor embutido).
+    static void DefinirGravacaoForcada(const QString& Arquivo, bool Ligada);
+    /// fsync de um arquivo ou de uma pasta; lança EBancoDados quando falha.
+    static void Sincronizar(const QString& Caminho);
+    /// Copia Origem sobre Destino de uma vez: a cópia vai para um arquivo ao lado, é gravada em
+    /// disco e troca de nome com Destino, que nunca fica pela metade. Lança EBancoDados.
+    static void CopiarSobre(const QString& Origem, const QString& Destino);
+
 private:
     static void CriarArquivo(const QString& Arquivo, bool GravacaoForcada);
-    static void DefinirGravacaoForcada(const QString& Arquivo, bool Ligada);
-    /// fsync de um arquivo ou de uma pasta.
-    static void Sincronizar(const QString& Caminho);
 };
