@@ -40,18 +40,24 @@ public:
 /// CONFIG_VERSAO; cada versão roda numa transação junto com o registro do seu nível, de modo
 /// que uma queda nunca deixa um script aplicado sem o nível gravado.
 ///
-/// No banco embutido (só esta conexão aberta), antes da primeira atualização de uma partida a
-/// gravação forçada é ligada e o arquivo é copiado para ArquivoCopia(); a cópia sai quando
-/// todas terminam. Se uma falha, ou se a partida seguinte encontra a cópia com atualizações
-/// pendentes (processo morto no meio delas), o banco volta a ser a cópia antes de seguir.
+/// No banco embutido (só esta conexão aberta), antes da primeira atualização de uma partida o
+/// arquivo é copiado para ArquivoCopia() e gravado em disco; as atualizações rodam sem a
+/// gravação forçada, que volta ao estado de antes no fim, com o arquivo gravado em disco, e só
+/// então a cópia sai. Se uma atualização falha, ou se uma partida encontra a cópia (processo
+/// morto antes de ela sair), o banco volta a ser a cópia antes de seguir.
 class TFrmAtualizaBanco
 {
 public:
     /// Avisos ao operador (InformacaoSistema da camada de telas): mensagem, título.
     using TInformar = std::function<void(const QString&, const QString&)>;
 
+    /// Progresso para a janela de status: passo (0 a Total - 1 antes de cada versão pendente,
+    /// Total no fim), total de versões pendentes e a versão do passo. Só é chamado quando há
+    /// versões pendentes.
+    using TProgresso = std::function<void(int Passo, int Total, const TAtualizacaoInfo& Info)>;
+
     /// Roda a atualização; falha lança EAtualizacaoBanco depois dos avisos.
-    TFrmAtualizaBanco(TConexao& Conexao, TInformar Informar = {});
+    TFrmAtualizaBanco(TConexao& Conexao, TInformar Informar = {}, TProgresso Progresso = {});
 
     /// Versões aplicadas nesta execução, em ordem.
     QVector<int> Aplicadas() const { return FAplicadas; }
@@ -72,7 +78,9 @@ private:
     void AtualizarBanco();
     void ChecarConexao();
     QString ArquivoEmbutido();
-    void PrepararCopia(const QString& Arquivo, const QString& Copia);
+    bool PrepararCopia(const QString& Arquivo, const QString& Copia);
+    void Concluir(const QString& Arquivo, const QString& Copia, bool Forcada);
+    void RemoverCopia(const QString& Copia);
     void Restaurar(const QString& Arquivo, const QString& Copia);
     void RegistrarAtualizacoes();
     int VersaoAtualBanco();
@@ -81,6 +89,7 @@ private:
 
     TConexao& FConexao;
     TInformar FInformar;
+    TProgresso FProgresso;
     QVector<TAtualizacaoInfo> FAtualizacoes;
     int FCodigoVersao = 0;
     QVector<int> FAplicadas;

@@ -2,6 +2,7 @@
 #include "core/TFrmAtualizaBanco.h"
 #include "platform/db/TCampo.h"
 #include "platform/db/TConsulta.h"
+#include "platform/db/TCriacaoBanco.h"
 #include "tests/support/ImpressaoQt.h"
 #include "tests/support/TBancoTeste.h"
 
@@ -53,12 +54,12 @@ QString Conteudo(TConexao& Conexao)
         "(SELECT SUM(ESTOQUESALDO) FROM CAD_PRODUTOS) AS SALDO, "
         "(SELECT COUNT(*) FROM CAD_PRODUTOS_CODBARRAS) AS CODIGOS, "
         "(SELECT COUNT(*) FROM MOV_ESTOQUE WHERE ORIGEM_MOVIMENTO = 'MIGRACAO') AS MIGRADOS, "
-        "(SELECT COUNT(DISTINCT PRODUTO_CODIGO) FROM MOV_ESTOQUE) AS MIGRADOS_UNICOS "
-        "FROM RDB$DATABASE");
+        "(SELECT COUNT(DISTINCT PRODUTO_CODIGO) FROM MOV_ESTOQUE) AS MIGRADOS_UNICOS, "
+        "MON$FORCED_WRITES AS FORCADA FROM MON$DATABASE");
     Q.Abrir();
     QStringList Partes;
     for (const char* Campo :
-         {"NIVEL", "PRODUTOS", "SALDO", "CODIGOS", "MIGRADOS", "MIGRADOS_UNICOS"})
+         {"NIVEL", "PRODUTOS", "SALDO", "CODIGOS", "MIGRADOS", "MIGRADOS_UNICOS", "FORCADA"})
         Partes << QStringLiteral("%1=%2").arg(QLatin1String(Campo), Q.Campo(Campo).AsString());
     return Partes.join(QLatin1Char(' '));
 }
@@ -87,6 +88,9 @@ TEST(TFrmAtualizaBanco, PartidaMortaEmQualquerPontoRetomaSemPerderLinhas)
     const QString Arquivo = Banco.Arquivo();
     const QString Original = Arquivo + ".original";
     Banco.Conexao().Desconectar(); // o motor embutido abre o arquivo num processo só
+    // Como a instalação cria o banco da loja: a gravação forçada, desligada durante as
+    // atualizações, tem de voltar também depois de uma morte no meio delas.
+    TCriacaoBanco::DefinirGravacaoForcada(Arquivo, true);
     ASSERT_TRUE(QFile::copy(Arquivo, Original));
 
     const QString Programa = QFileInfo("/proc/self/exe").symLinkTarget();
@@ -116,7 +120,7 @@ TEST(TFrmAtualizaBanco, PartidaMortaEmQualquerPontoRetomaSemPerderLinhas)
     const QString Esperado = PartidaCompleta();
     const int Duracao = int(Relogio.elapsed());
     ASSERT_EQ(Esperado, "NIVEL=017 PRODUTOS=3000 SALDO=8998 CODIGOS=3000 MIGRADOS=2572 "
-                        "MIGRADOS_UNICOS=2572");
+                        "MIGRADOS_UNICOS=2572 FORCADA=1");
     EXPECT_FALSE(QFileInfo::exists(TFrmAtualizaBanco::ArquivoCopia(Arquivo)));
 
     const unsigned Semente = std::random_device{}();
@@ -147,14 +151,24 @@ TEST(TFrmAtualizaBanco, PartidaMortaEmQualquerPontoRetomaSemPerderLinhas)
 TEST(TFrmAtualizaBanco, PrimeiraPartidaAplicaTodasUmaVez)
 {
     TBancoTeste Banco(true);
-    TFrmAtualizaBanco Primeira(Banco.Conexao());
+    QStringList Passos;
+    auto Progresso = [&Passos](int Passo, int Total, const TAtualizacaoInfo& Info) {
+        Passos << QStringLiteral("%1/%2 %3").arg(Passo).arg(Total).arg(Info.Versao);
+    };
+    TFrmAtualizaBanco Primeira(Banco.Conexao(), {}, Progresso);
     EXPECT_EQ(Primeira.Aplicadas(),
               QVector<int>({2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}));
+    ASSERT_EQ(Passos.size(), 16);
+    EXPECT_EQ(Passos.first(), "0/15 2");
+    EXPECT_EQ(Passos[14], "14/15 17");
+    EXPECT_EQ(Passos.last(), "15/15 0");
     EXPECT_EQ(Nivel(Banco.Conexao()), "017");
     EXPECT_EQ(TFrmAtualizaBanco::VersaoPrograma(), 17);
 
-    TFrmAtualizaBanco Segunda(Banco.Conexao());
+    Passos.clear();
+    TFrmAtualizaBanco Segunda(Banco.Conexao(), {}, Progresso);
     EXPECT_TRUE(Segunda.Aplicadas().isEmpty());
+    EXPECT_TRUE(Passos.isEmpty());
     EXPECT_EQ(Nivel(Banco.Conexao()), "017");
 
     // O que as versões criaram está lá: a tabela de movimentos com o gatilho de saldo e a regra
