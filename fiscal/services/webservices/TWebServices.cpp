@@ -1,0 +1,11 @@
+#include "fiscal/services/webservices/TWebServices.h"
+
+#include "fiscal/services/webservices/TAdministrarCSCNFCe.h"
+#include "fiscal/services/webservices/TNFeConsulta.h"
+#include "fiscal/services/webservices/TNFeConsultaCadastro.h"
+#include "fiscal/services/webservices/TNFeEnvioWebService.h"
+#include "fiscal/services/webservices/TNFeInutilizacao.h"
+#include "fiscal/services/webservices/TNFeRecepcao.h"
+#include "fiscal/services/webservices/TNFeRecibo.h"
+#include "fiscal/services/webservices/TNFeRetRecepcao.h"
+#include "fiscal/services/webservices/TNFeStatusServico.h"
