@@ -70,10 +70,12 @@ QString TSefazLocal::TabelaDeServicos() const
     };
     for (const QString& Modelo : {QStringLiteral("NFe"), QStringLiteral("NFCe")}) {
         const bool NFCe = Modelo == QLatin1String("NFCe");
-        Secao(Modelo + QStringLiteral("_SP_P"), QStringLiteral("127.0.0.1"), NFCe);
-        Secao(Modelo + QStringLiteral("_MT_P"), QStringLiteral("127.0.0.1"), NFCe);
-        Secao(Modelo + QStringLiteral("_SVRS_P"), QStringLiteral("localhost"), NFCe);
-        Secao(Modelo + QStringLiteral("_RS_P"), QStringLiteral("localhost"), NFCe);
+        for (const QString& Ambiente : {QStringLiteral("_P"), QStringLiteral("_H")}) {
+            Secao(Modelo + QStringLiteral("_SP") + Ambiente, QStringLiteral("127.0.0.1"), NFCe);
+            Secao(Modelo + QStringLiteral("_MT") + Ambiente, QStringLiteral("127.0.0.1"), NFCe);
+            Secao(Modelo + QStringLiteral("_SVRS") + Ambiente, QStringLiteral("localhost"), NFCe);
+            Secao(Modelo + QStringLiteral("_RS") + Ambiente, QStringLiteral("localhost"), NFCe);
+        }
     }
     return Tabela;
 }

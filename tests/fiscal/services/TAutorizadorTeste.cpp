@@ -224,18 +224,6 @@ TRespostaRoteiro TAutorizadorTeste::Atender(const TRequisicaoRecebida& Requisica
     }
     FPayloads.append(Payload);
 
-    if (Defeito == TDefeitoResposta::Fechar) {
-        TRespostaRoteiro Resposta;
-        Resposta.Fechar = true;
-        return Resposta;
-    }
-    if (Defeito == TDefeitoResposta::Atraso) {
-        TRespostaRoteiro Resposta;
-        Resposta.AtrasoMs = AtrasoMs;
-        Resposta.Corpo = TServidorSefazTeste::EnvelopeResposta("<nfeResultMsg/>");
-        return Resposta;
-    }
-
     const QByteArray Inicio = Payload.left(200);
     QByteArray Resultado;
     QString Resultante = QStringLiteral("nfeResultMsg");
@@ -258,7 +246,13 @@ TRespostaRoteiro TAutorizadorTeste::Atender(const TRequisicaoRecebida& Requisica
         FFalhas.append(QStringLiteral("mensagem desconhecida: ") + QString::fromUtf8(Inicio));
         return {500, "mensagem desconhecida", "text/plain"};
     }
-    return Embalar(Resultado, Resultante);
+    // Parada e conexão fechada acontecem depois de a mensagem ser processada, como numa
+    // autorizadora que registrou a nota e não conseguiu responder.
+    TRespostaRoteiro Resposta = Embalar(Resultado, Resultante);
+    if (Defeito == TDefeitoResposta::Atraso)
+        Resposta.AtrasoMs = AtrasoMs;
+    Resposta.Fechar = Defeito == TDefeitoResposta::Fechar;
+    return Resposta;
 }
 
 TRespostaRoteiro TAutorizadorTeste::Embalar(const QByteArray& Resultado, const QString& Elemento)
