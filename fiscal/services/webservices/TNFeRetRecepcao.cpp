@@ -31,14 +31,7 @@ void TNFeRetRecepcao::Clear()
     FPLayout = TLayOut::LayNfeRetRecepcao;
     FPArqEnv = QStringLiteral("ped-rec");
     FPArqResp = QStringLiteral("pro-rec");
-    FverAplic.clear();
-    FcStat = 0;
-    FxMotivo.clear();
-    Fversao.clear();
-    FxMsg.clear();
-    FcMsg = 0;
-    FTpAmb = FPConfiguracoes.WebServices().Ambiente();
-    FcUF = FPConfiguracoes.WebServices().UFCodigo();
+    LimparResultados();
 
     // Desfaz nas notas os protocolos da consulta anterior.
     if (FNFeRetorno)
@@ -61,6 +54,18 @@ void TNFeRetRecepcao::Clear()
             }
         }
     FNFeRetorno = std::make_unique<TRetConsReciDFe>(QStringLiteral("NFe"));
+}
+
+void TNFeRetRecepcao::LimparResultados()
+{
+    FverAplic.clear();
+    FcStat = 0;
+    FxMotivo.clear();
+    Fversao.clear();
+    FxMsg.clear();
+    FcMsg = 0;
+    FTpAmb = FPConfiguracoes.WebServices().Ambiente();
+    FcUF = FPConfiguracoes.WebServices().UFCodigo();
 }
 
 bool TNFeRetRecepcao::Executar()

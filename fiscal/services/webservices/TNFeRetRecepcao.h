@@ -48,9 +48,8 @@ protected:
     void FinalizarServico() override;
     QString GerarMsgLog() override;
     QString GerarPrefixoArquivo() override;
-
-private:
-    bool TratamentoRecibo();
+    /// Zera o que veio da última resposta (não o recibo, o protocolo nem a chave).
+    void LimparResultados();
 
     QString FRecibo;
     QString FProtocolo;
@@ -66,4 +65,7 @@ private:
     QString FxMsg;
     TpcnVersaoDF FVersaoDF = TpcnVersaoDF::ve400;
     std::unique_ptr<TRetConsReciDFe> FNFeRetorno;
+
+private:
+    bool TratamentoRecibo();
 };

@@ -6,6 +6,7 @@
 #include "fiscal/foundation/TDIDuXmlDocument.h"
 #include "fiscal/foundation/TDIDuXmlNode.h"
 
+#include "tests/fiscal/nfe/NotaTeste.h"
 #include "tests/support/TCertificadosTeste.h"
 #include "tests/support/TPastaTemporaria.h"
 
@@ -28,28 +29,17 @@ namespace {
 const QByteArray NS = "http://www.portalfiscal.inf.br/nfe";
 const QString Pasta = QStringLiteral(":/xsd/PL_010b_V1.30/");
 
-TDFeSSL& Validador()
-{
-    static TDFeSSL SSL;
-    static bool Pronto = false;
-    if (!Pronto) {
-        SSL.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
-        SSL.SetSSLXmlSignLib(TSSLXmlSignLib::xsLibXml2);
-        Pronto = true;
-    }
-    return SSL;
-}
-
 QString ErroSchema(const QByteArray& Xml, const QString& Schema)
 {
     QString Erro;
-    if (Validador().Validar(Xml, Pasta + Schema, Erro))
+    if (NotaTeste::Assinador().Validar(Xml, Pasta + Schema, Erro))
         return {};
     return Schema + QStringLiteral(": ") + (Erro.isEmpty() ? QStringLiteral("inválido") : Erro);
 }
 
-/// xmlsec1 confere a assinatura do elemento (infNFe, infInut) com a autoridade de teste.
-QString ErroAssinatura(const QByteArray& Xml, const QString& Elemento)
+} // namespace
+
+QString TAutorizadorTeste::ErroAssinatura(const QByteArray& Xml, const QString& Elemento)
 {
     TPastaTemporaria Temporaria;
     const QString Arquivo = Temporaria.Arquivo(QStringLiteral("doc.xml"));
@@ -69,6 +59,8 @@ QString ErroAssinatura(const QByteArray& Xml, const QString& Elemento)
         return {};
     return QStringLiteral("assinatura: ") + QString::fromUtf8(Processo.readAll());
 }
+
+namespace {
 
 QByteArray Descompactar(const QByteArray& Gzip)
 {
@@ -114,6 +106,13 @@ QString Campo(const TDIDuXmlNode* No, const QString& Nome)
 QString Agora()
 {
     return QDateTime::currentDateTime().toOffsetFromUtc(-3 * 3600).toString(Qt::ISODate);
+}
+
+/// Rejeição 215 da mensagem fora do schema, entre o começo e o fim do retorno.
+QByteArray Rejeicao215(const QByteArray& Cabeca, const QByteArray& Fim)
+{
+    return Cabeca + "<cStat>215</cStat><xMotivo>Rejeição: Falha no schema XML</xMotivo><cUF>35"
+                    "</cUF><dhRecbto>" + Agora().toUtf8() + "</dhRecbto>" + Fim;
 }
 
 QByteArray Escapar(const QString& Texto)
@@ -469,9 +468,7 @@ QByteArray TAutorizadorTeste::ConsultarRecibo(const QByteArray& Payload)
     if (const QString Erro = ErroSchema(Payload, QStringLiteral("consReciNFe_v4.00.xsd"));
         !Erro.isEmpty()) {
         FFalhas.append(Erro);
-        return Cabeca + "<nRec>000000000000000</nRec><cStat>215</cStat><xMotivo>Rejeição: Falha "
-                        "no schema XML</xMotivo><cUF>35</cUF><dhRecbto>" + Agora().toUtf8() +
-               "</dhRecbto></retConsReciNFe>";
+        return Rejeicao215(Cabeca + "<nRec>000000000000000</nRec>", "</retConsReciNFe>");
     }
     TDIDuXmlDocument Pedido;
     Pedido.LoadFromXml(Payload);
@@ -497,9 +494,7 @@ QByteArray TAutorizadorTeste::ConsultarSituacao(const QByteArray& Payload)
     if (const QString Erro = ErroSchema(Payload, QStringLiteral("consSitNFe_v4.00.xsd"));
         !Erro.isEmpty()) {
         FFalhas.append(Erro);
-        return Cabeca + "<cStat>215</cStat><xMotivo>Rejeição: Falha no schema XML</xMotivo>"
-                        "<cUF>35</cUF><dhRecbto>" + Agora().toUtf8() + "</dhRecbto>"
-                        "</retConsSitNFe>";
+        return Rejeicao215(Cabeca, "</retConsSitNFe>");
     }
     TDIDuXmlDocument Pedido;
     Pedido.LoadFromXml(Payload);
@@ -579,10 +574,9 @@ QByteArray TAutorizadorTeste::Status(const QByteArray& Payload)
     if (const QString Erro = ErroSchema(Payload, QStringLiteral("consStatServ_v4.00.xsd"));
         !Erro.isEmpty()) {
         FFalhas.append(Erro);
-        return "<retConsStatServ versao=\"4.00\" xmlns=\"" + NS +
-               "\"><tpAmb>1</tpAmb><verAplic>SEFAZ-TESTE</verAplic><cStat>215</cStat><xMotivo>"
-               "Rejeição: Falha no schema XML</xMotivo><cUF>35</cUF><dhRecbto>" +
-               Agora().toUtf8() + "</dhRecbto></retConsStatServ>";
+        return Rejeicao215("<retConsStatServ versao=\"4.00\" xmlns=\"" + NS +
+                               "\"><tpAmb>1</tpAmb><verAplic>SEFAZ-TESTE</verAplic>",
+                           "</retConsStatServ>");
     }
     const QDateTime Quando = DataHoraStatus.isValid() ? DataHoraStatus : QDateTime::currentDateTime();
     return "<retConsStatServ versao=\"4.00\" xmlns=\"" + NS +

@@ -77,6 +77,9 @@ public:
     /// requisição, em ordem.
     QStringList Acoes() const;
 
+    /// Vazio quando o xmlsec1 aceita a assinatura do elemento (infNFe, infInut) confiando só na
+    /// autoridade de teste; senão a saída dele.
+    static QString ErroAssinatura(const QByteArray& Xml, const QString& Elemento);
     /// Dígito verificador da chave (módulo 11), calculado aqui.
     static int DigitoChave(const QString& Chave43);
 

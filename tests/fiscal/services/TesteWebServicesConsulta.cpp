@@ -3,8 +3,6 @@
 #include "tests/fiscal/services/SefazLocal.h"
 #include "tests/support/Amostras.h"
 #include "tests/support/MensagemDeErro.h"
-#include "tests/support/TCertificadosTeste.h"
-#include "tests/support/TPastaTemporaria.h"
 
 #include "fiscal/foundation/TWebServicesConf.h"
 #include "fiscal/nfe/modelo/TNFe.h"
@@ -17,8 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 
 namespace {
 
@@ -31,26 +27,6 @@ QByteArray AutorizarNFCe(TSefazLocal& Sefaz, QString& Chave)
     Sefaz.NFe.Enviar(QStringLiteral("1"), false, true);
     Chave = Nota.NumID();
     return Assinado;
-}
-
-QString ErroXmlSecInut(const QByteArray& Xml)
-{
-    if (QStandardPaths::findExecutable(QStringLiteral("xmlsec1")).isEmpty())
-        return {};
-    TPastaTemporaria Pasta;
-    const QString Arquivo = Pasta.Arquivo(QStringLiteral("inut.xml"));
-    QFile Gravador(Arquivo);
-    Gravador.open(QIODevice::WriteOnly);
-    Gravador.write(Xml);
-    Gravador.close();
-    QProcess Processo;
-    Processo.setProcessChannelMode(QProcess::MergedChannels);
-    Processo.start(QStringLiteral("xmlsec1"),
-                   {QStringLiteral("--verify"), QStringLiteral("--trusted-pem"),
-                    TCertificadosTeste::Instancia().ArquivoCA(), QStringLiteral("--id-attr:Id"),
-                    QStringLiteral("http://www.portalfiscal.inf.br/nfe:infInut"), Arquivo});
-    Processo.waitForFinished(60000);
-    return Processo.exitCode() == 0 ? QString() : QString::fromUtf8(Processo.readAll());
 }
 
 } // namespace
@@ -151,7 +127,7 @@ TEST(TesteWebServicesConsulta, InutilizacaoHomologadaERepetida)
     EXPECT_EQ(NotaTeste::ErroSchema(Processada,
                                     QStringLiteral(":/xsd/PL_010b_V1.30/procInutNFe_v4.00.xsd")),
               QString());
-    EXPECT_EQ(ErroXmlSecInut(Processada), QString());
+    EXPECT_EQ(TAutorizadorTeste::ErroAssinatura(Processada, QStringLiteral("infInut")), QString());
     EXPECT_TRUE(Sefaz.Servidor.Recebidas().value(0).Corpo.contains("<ano>24</ano>"));
     GravarAmostra(QStringLiteral("inutilizacao-102-procInutNFe.xml"), Processada);
 
