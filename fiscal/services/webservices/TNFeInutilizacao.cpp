@@ -2,11 +2,11 @@
 
 #include "fiscal/services/componente/EDIDuNFeException.h"
 #include "fiscal/services/componente/TDIDuNFe.h"
+#include "fiscal/services/webservices/TRetInutNFe.h"
+#include "fiscal/services/webservices/TinutNFe.h"
 
 #include "fiscal/foundation/ConstantesNFe.h"
 #include "fiscal/foundation/ConversaoDFe.h"
-#include "fiscal/foundation/DIDuXmlBase.h"
-#include "fiscal/foundation/TDIDuXmlNode.h"
 #include "fiscal/foundation/TWebServicesConf.h"
 #include "fiscal/nfe/configuracao/TConfiguracoesNFe.h"
 
@@ -75,55 +75,39 @@ void TNFeInutilizacao::DefinirServicoEAction()
 
 void TNFeInutilizacao::DefinirDadosMsg()
 {
-    const int cUF = FPConfiguracoes.WebServices().UFCodigo();
-    const QString Documento = SomenteDigitos(FCNPJ);
-    const bool ComCPF = cUF == 51 && Documento.size() == 11;
-    const QString Ano = QString::number(FAno % 100).rightJustified(2, u'0');
-    FID = QStringLiteral("ID") + QString::number(cUF).rightJustified(2, u'0') + Ano +
-          Documento.rightJustified(14, u'0') + QString::number(FModelo).rightJustified(2, u'0') +
-          QString::number(FSerie).rightJustified(3, u'0') +
-          QString::number(FNumeroInicial).rightJustified(9, u'0') +
-          QString::number(FNumeroFinal).rightJustified(9, u'0');
-    const QString Elemento = ComCPF ? QStringLiteral("CPF") : QStringLiteral("CNPJ");
-    const QString Pedido =
-        QStringLiteral("<inutNFe xmlns=\"") + NamespaceNFe + QStringLiteral("\" versao=\"") +
-        FPVersaoServico + QStringLiteral("\"><infInut Id=\"") + FID + QStringLiteral("\">") +
-        QStringLiteral("<tpAmb>") + TpcnTipoAmbienteToStr(FPConfiguracoes.WebServices().Ambiente()) +
-        QStringLiteral("</tpAmb><xServ>INUTILIZAR</xServ><cUF>") + QString::number(cUF) +
-        QStringLiteral("</cUF><ano>") + Ano + QStringLiteral("</ano><") + Elemento + u'>' +
-        Documento + QStringLiteral("</") + Elemento + QStringLiteral("><mod>") +
-        QString::number(FModelo) + QStringLiteral("</mod><serie>") + QString::number(FSerie) +
-        QStringLiteral("</serie><nNFIni>") + QString::number(FNumeroInicial) +
-        QStringLiteral("</nNFIni><nNFFin>") + QString::number(FNumeroFinal) +
-        QStringLiteral("</nNFFin><xJust>") + CodificarEntidadesXML(FJustificativa) +
-        QStringLiteral("</xJust></infInut></inutNFe>");
-    AssinarXML(Pedido.toUtf8(), QStringLiteral("inutNFe"), QStringLiteral("infInut"),
+    TinutNFe Pedido;
+    Pedido.tpAmb = FPConfiguracoes.WebServices().Ambiente();
+    Pedido.cUF = FPConfiguracoes.WebServices().UFCodigo();
+    Pedido.ano = FAno;
+    Pedido.CNPJ = FCNPJ;
+    Pedido.modelo = FModelo;
+    Pedido.serie = FSerie;
+    Pedido.nNFIni = FNumeroInicial;
+    Pedido.nNFFin = FNumeroFinal;
+    Pedido.xJust = FJustificativa;
+    Pedido.Versao = FPVersaoServico;
+    AssinarXML(Pedido.GerarXML(), QStringLiteral("inutNFe"), QStringLiteral("infInut"),
                QStringLiteral("Falha ao assinar Inutilização Nota Fiscal Eletrônica "));
     if (FPDadosMsg.startsWith("<?xml"))
         FPDadosMsg = FPDadosMsg.mid(FPDadosMsg.indexOf("?>") + 2).trimmed();
+    FID = Pedido.ID;
 }
 
 bool TNFeInutilizacao::TratarResposta()
 {
     LerRetWS({QStringLiteral("nfeInutilizacaoNF2Result"),
               QStringLiteral("nfeInutilizacaoNFResult"), QStringLiteral("nfeResultMsg")});
-    LerRetornoXml(FPRetWS, [this](const TDIDuXmlNode& Raiz) {
-        using enum TDIDuTipoCampo;
-        Fversao = LerAtributo(&Raiz, QStringLiteral("versao"));
-        const TDIDuXmlNode* Ret = Raiz.Childrens().FindAnyNs(QStringLiteral("retInutNFe"));
-        const TDIDuXmlNode* Inf = (Ret ? Ret : &Raiz)->Childrens().FindAnyNs(QStringLiteral("infInut"));
-        bool Ok = false;
-        const TpcnTipoAmbiente Ambiente =
-            StrToTpcnTipoAmbiente(Ok, LerConteudoFilho(Inf, QStringLiteral("tpAmb")).toString());
-        if (Ok)
-            FTpAmb = Ambiente;
-        FverAplic = LerConteudoFilho(Inf, QStringLiteral("verAplic")).toString();
-        FcStat = LerConteudoFilho(Inf, QStringLiteral("cStat"), tcInt).toInt();
-        FxMotivo = LerConteudoFilho(Inf, QStringLiteral("xMotivo")).toString();
-        FcUF = LerConteudoFilho(Inf, QStringLiteral("cUF"), tcInt).toInt();
-        FdhRecbto = LerConteudoFilho(Inf, QStringLiteral("dhRecbto"), tcDatHor).toDateTime();
-        FProtocolo = LerConteudoFilho(Inf, QStringLiteral("nProt")).toString();
-    });
+    TRetInutNFe Retorno;
+    Retorno.XmlRetorno = FPRetWS;
+    Retorno.LerXml();
+    Fversao = Retorno.versao;
+    FTpAmb = Retorno.tpAmb;
+    FverAplic = Retorno.verAplic;
+    FcStat = Retorno.cStat;
+    FxMotivo = Retorno.xMotivo;
+    FcUF = Retorno.cUF;
+    FdhRecbto = Retorno.dhRecbto;
+    FProtocolo = Retorno.nProt;
     FPMsg = FxMotivo;
     if (FcStat == 102 || FcStat == 563) {
         FXML_ProcInutNFe = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ProcInutNFe versao=\"" +

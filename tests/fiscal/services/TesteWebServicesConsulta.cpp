@@ -11,6 +11,7 @@
 #include "fiscal/services/webservices/TNFeConsulta.h"
 #include "fiscal/services/webservices/TNFeInutilizacao.h"
 #include "fiscal/services/webservices/TWebServices.h"
+#include "fiscal/services/webservices/TinutNFe.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +131,21 @@ TEST(TesteWebServicesConsulta, InutilizacaoHomologadaERepetida)
     EXPECT_EQ(TAutorizadorTeste::ErroAssinatura(Processada, QStringLiteral("infInut")), QString());
     EXPECT_TRUE(Sefaz.Servidor.Recebidas().value(0).Corpo.contains("<ano>24</ano>"));
     GravarAmostra(QStringLiteral("inutilizacao-102-procInutNFe.xml"), Processada);
+
+    // O arquivo lido de volta: pedido, assinatura e retorno.
+    TinutNFe Lido;
+    ASSERT_TRUE(Lido.LerXMLFromString(Processada));
+    EXPECT_EQ(Lido.ID, Inutilizacao.ID());
+    EXPECT_EQ(Lido.CNPJ, QStringLiteral("11222333000181"));
+    EXPECT_EQ(Lido.ano, 24);
+    EXPECT_EQ(Lido.nNFFin, 12);
+    EXPECT_EQ(Lido.xJust, Justificativa);
+    EXPECT_EQ(Lido.RetInutNFe.cStat, 102);
+    EXPECT_EQ(Lido.RetInutNFe.nProt, Inutilizacao.Protocolo());
+    EXPECT_FALSE(Lido.signature.DigestValue().isEmpty());
+    // Regenerado do arquivo, o pedido continua com a assinatura válida.
+    EXPECT_EQ(TAutorizadorTeste::ErroAssinatura(Lido.GerarXML(), QStringLiteral("infInut")),
+              QString());
 
     // A mesma faixa de novo: 563 ainda grava o arquivo, mas lança.
     QFile::remove(Inutilizacao.NomeArquivo());
