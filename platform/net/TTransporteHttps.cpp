@@ -94,8 +94,8 @@ int TTransporteHttps::ConfigurarContexto(void*, void* ContextoSSL, void* Dados)
         X509* Autoridade = PEM_read_bio_X509(Bio, nullptr, nullptr, nullptr);
         BIO_free(Bio);
         if (!Autoridade) {
-            Eu->FErroContexto = QStringLiteral("Autoridade certificadora inválida: %1")
-                                    .arg(UltimoErroOpenSSL());
+            Eu->FErroContexto =
+                QStringLiteral("Autoridade certificadora inválida: %1").arg(UltimoErroOpenSSL());
             return CURLE_SSL_CACERT_BADFILE;
         }
         X509_STORE_add_cert(SSL_CTX_get_cert_store(Contexto), Autoridade);

@@ -16,8 +16,8 @@ bool TConsReciDFe::GerarXML()
                     QStringLiteral(" versao=\"") + FVersao + u'"');
     FGerador.wCampo(TpcnTipoCampo::tcStr, QStringLiteral("BP03"), QStringLiteral("tpAmb"), 1, 1, 1,
                     TpcnTipoAmbienteToStr(FtpAmb), QStringLiteral("Identificação do Ambiente"));
-    FGerador.wCampo(TpcnTipoCampo::tcEsp, QStringLiteral("BP04"), QStringLiteral("nRec"), 15, 15,
-                    1, FnRec, QStringLiteral("Numero do recibo"));
+    FGerador.wCampo(TpcnTipoCampo::tcEsp, QStringLiteral("BP04"), QStringLiteral("nRec"), 15, 15, 1,
+                    FnRec, QStringLiteral("Numero do recibo"));
     FGerador.wGrupo(QStringLiteral("/consReci") + FtagGrupoMsg);
     return FGerador.ListaDeAlertas().isEmpty();
 }

@@ -5,6 +5,7 @@
 #include "fiscal/services/notas/NotaFiscal.h"
 #include "fiscal/services/notas/TNotasFiscais.h"
 #include "fiscal/services/webservices/ProtocoloNota.h"
+#include "fiscal/services/webservices/TConsSitNFe.h"
 
 #include "fiscal/foundation/ConstantesNFe.h"
 #include "fiscal/foundation/ConversaoDFe.h"
@@ -46,15 +47,17 @@ QList<TRetEventoLido> LerRetornosDeEventos(const QByteArray& Retorno)
 {
     QList<TRetEventoLido> Lidos;
     LerRetornoXml(Retorno, [&Lidos](const TDIDuXmlNode& Raiz) {
-        for (const TDIDuXmlNode* Proc : Raiz.Childrens().FindAllAnyNs(QStringLiteral("procEventoNFe")))
-            for (const TDIDuXmlNode* Ret : Proc->Childrens().FindAllAnyNs(QStringLiteral("retEvento"))) {
+        for (const TDIDuXmlNode* Proc :
+             Raiz.Childrens().FindAllAnyNs(QStringLiteral("procEventoNFe")))
+            for (const TDIDuXmlNode* Ret :
+                 Proc->Childrens().FindAllAnyNs(QStringLiteral("retEvento"))) {
                 const TDIDuXmlNode* Inf = Ret->Childrens().FindAnyNs(QStringLiteral("infEvento"));
                 TRetEventoLido Lido;
                 Lido.tpEvento = LerConteudoFilho(Inf, QStringLiteral("tpEvento")).toString();
                 Lido.nProt = LerConteudoFilho(Inf, QStringLiteral("nProt")).toString();
-                Lido.dhRegEvento = LerConteudoFilho(Inf, QStringLiteral("dhRegEvento"),
-                                                    TDIDuTipoCampo::tcDatHor)
-                                       .toDateTime();
+                Lido.dhRegEvento =
+                    LerConteudoFilho(Inf, QStringLiteral("dhRegEvento"), TDIDuTipoCampo::tcDatHor)
+                        .toDateTime();
                 Lido.xMotivo = LerConteudoFilho(Inf, QStringLiteral("xMotivo")).toString();
                 Lidos.append(Lido);
             }
@@ -129,14 +132,19 @@ void TNFeConsulta::DefinirURL()
 void TNFeConsulta::DefinirServicoEAction()
 {
     DefinirServicoEActionPadrao(FPConfiguracoesNFe.Geral().VersaoDF());
+    if (EhBahia310(FcUF, ExtrairModeloChaveAcesso(FNFeChave))) {
+        FPServico = ObterUrlWsdl() + QStringLiteral("NfeConsulta");
+        FPSoapAction = FPServico;
+    }
 }
 
 void TNFeConsulta::DefinirDadosMsg()
 {
-    FPDadosMsg = "<consSitNFe xmlns=\"" + NamespaceNFe.toUtf8() + "\" versao=\"" +
-                 FPVersaoServico.toUtf8() + "\"><tpAmb>" + TpcnTipoAmbienteToStr(FTpAmb).toUtf8() +
-                 "</tpAmb><xServ>CONSULTAR</xServ><chNFe>" + FNFeChave.toUtf8() +
-                 "</chNFe></consSitNFe>";
+    TConsSitNFe Pedido;
+    Pedido.tpAmb = FTpAmb;
+    Pedido.chNFe = FNFeChave;
+    Pedido.Versao = FPVersaoServico;
+    FPDadosMsg = Pedido.GerarXML();
 }
 
 QString TNFeConsulta::GerarUFSoap()
@@ -287,8 +295,8 @@ bool TNFeConsulta::TratarResposta()
         const QDateTime Data = FPConfiguracoesNFe.Arquivos().EmissaoPathNFe
                                    ? NFe.Ide.dEmi
                                    : QDateTime::currentDateTime();
-        const QString Pasta = FPConfiguracoesNFe.Arquivos().GetPathNFe(
-            Data, NFe.Emit.CNPJCPF, NFe.Emit.IE, NFe.Ide.modelo);
+        const QString Pasta = FPConfiguracoesNFe.Arquivos().GetPathNFe(Data, NFe.Emit.CNPJCPF,
+                                                                       NFe.Emit.IE, NFe.Ide.modelo);
         if (!FRetNFeDFe.isEmpty())
             FOwner.Gravar(FNFeChave + QStringLiteral("-NFeDFe.xml"), FRetNFeDFe, Pasta, true);
         GravarNotaProcessada(FOwner, *Nota, false);
@@ -345,9 +353,8 @@ QString TNFeConsulta::GerarMsgLog()
                           "Versão Aplicativo: %4 \r\nStatus Código: %5 \r\n"
                           "Status Descrição: %6 \r\nUF: %7 \r\nChave Acesso: %8 \r\n"
                           "Recebimento: %9 \r\nProtocolo: %10 \r\nDigest Value: %11 \r\n")
-        .arg(Fversao, FNFeChave, TpcnTipoAmbienteToStr(FTpAmb), FverAplic,
-             QString::number(FcStat), FXMotivo, CodigoUFToSiglaUF(FcUF), FNFeChave,
-             DataHoraLog(FDhRecbto, true))
+        .arg(Fversao, FNFeChave, TpcnTipoAmbienteToStr(FTpAmb), FverAplic, QString::number(FcStat),
+             FXMotivo, CodigoUFToSiglaUF(FcUF), FNFeChave, DataHoraLog(FDhRecbto, true))
         .arg(FProtocolo, FprotNFe->digVal());
 }
 

@@ -1,6 +1,7 @@
 #include "fiscal/services/webservices/TNFeConsultaCadastro.h"
 
 #include "fiscal/services/componente/TDIDuNFe.h"
+#include "fiscal/services/webservices/TConsCad.h"
 
 #include "fiscal/foundation/ConstantesNFe.h"
 #include "fiscal/foundation/ConversaoDFe.h"
@@ -81,10 +82,9 @@ void TNFeConsultaCadastro::DefinirURL()
     FPVersaoServico.clear();
     FPURL.clear();
     double Versao = TpcnVersaoDFToDbl(FPConfiguracoesNFe.Geral().VersaoDF());
-    FPDFeOwner.LerServicoDeParams(FPDFeOwner.GetNomeModeloDFe(), FUF,
-                                  FPConfiguracoes.WebServices().Ambiente(),
-                                  TLayOutToStr(TLayOut::LayNfeCadastro), Versao, FPURL, FPServico,
-                                  FPSoapAction);
+    FPDFeOwner.LerServicoDeParams(
+        FPDFeOwner.GetNomeModeloDFe(), FUF, FPConfiguracoes.WebServices().Ambiente(),
+        TLayOutToStr(TLayOut::LayNfeCadastro), Versao, FPURL, FPServico, FPSoapAction);
     FPVersaoServico = QString::number(Versao, 'f', 2);
 }
 
@@ -101,22 +101,16 @@ QString TNFeConsultaCadastro::GerarUFSoap()
 
 void TNFeConsultaCadastro::DefinirDadosMsg()
 {
-    QString Identificacao;
-    if (!FIE.isEmpty())
-        Identificacao = QStringLiteral("<IE>") + FIE + QStringLiteral("</IE>");
-    else if (!FCNPJ.isEmpty())
-        Identificacao = QStringLiteral("<CNPJ>") + FCNPJ + QStringLiteral("</CNPJ>");
-    else
-        Identificacao = QStringLiteral("<CPF>") + FCPF + QStringLiteral("</CPF>");
-    QString Pedido = QStringLiteral("<ConsCad xmlns=\"") + NamespaceNFe +
-                     QStringLiteral("\" versao=\"") + FPVersaoServico +
-                     QStringLiteral("\"><infCons><xServ>CONS-CAD</xServ><UF>") + FUF +
-                     QStringLiteral("</UF>") + Identificacao +
-                     QStringLiteral("</infCons></ConsCad>");
+    TConsCad Pedido;
+    Pedido.UF = FUF;
+    Pedido.IE = FIE;
+    Pedido.CNPJ = FCNPJ;
+    Pedido.CPF = FCPF;
+    Pedido.Versao = FPVersaoServico;
+    FPDadosMsg = Pedido.GerarXML();
     // MT espera o grupo da mensagem dentro do seu próprio elemento de corpo.
     if (CorpoProprioMT())
-        Pedido = QStringLiteral("<nfeDadosMsg>") + Pedido + QStringLiteral("</nfeDadosMsg>");
-    FPDadosMsg = Pedido.toUtf8();
+        FPDadosMsg = "<nfeDadosMsg>" + FPDadosMsg + "</nfeDadosMsg>";
 }
 
 bool TNFeConsultaCadastro::TratarResposta()

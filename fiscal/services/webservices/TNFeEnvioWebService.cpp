@@ -37,8 +37,8 @@ void TNFeEnvioWebService::DefinirServicoEAction()
 
 void TNFeEnvioWebService::DefinirDadosMsg()
 {
-    static const QRegularExpression Versao(
-        QStringLiteral("^\\s*(?:<\\?xml[^>]*\\?>\\s*)?<[^>\\s]+[^>]*?\\sversao\\s*=\\s*[\"']([^\"']*)"));
+    static const QRegularExpression Versao(QStringLiteral(
+        "^\\s*(?:<\\?xml[^>]*\\?>\\s*)?<[^>\\s]+[^>]*?\\sversao\\s*=\\s*[\"']([^\"']*)"));
     const QRegularExpressionMatch Achado = Versao.match(QString::fromUtf8(FXMLEnvio));
     FVersao = Achado.hasMatch() ? Achado.captured(1) : QString();
     FPDadosMsg = FXMLEnvio;

@@ -70,7 +70,15 @@ void TNFeInutilizacao::DefinirURL()
 
 void TNFeInutilizacao::DefinirServicoEAction()
 {
+    const bool Bahia = EhBahia310(FPConfiguracoes.WebServices().UFCodigo(),
+                                  FModelo == 65 ? TpcnModeloDF::moNFCe : TpcnModeloDF::moNFe);
+    const QString DaTabela = FPServico;
     DefinirServicoEActionPadrao(FPConfiguracoesNFe.Geral().VersaoDF());
+    if (Bahia) {
+        FPServico =
+            DaTabela.isEmpty() ? ObterUrlWsdl() + QStringLiteral("NfeInutilizacao") : DaTabela;
+        FPSoapAction = FPServico + QStringLiteral("/NfeInutilizacao");
+    }
 }
 
 void TNFeInutilizacao::DefinirDadosMsg()
@@ -95,8 +103,8 @@ void TNFeInutilizacao::DefinirDadosMsg()
 
 bool TNFeInutilizacao::TratarResposta()
 {
-    LerRetWS({QStringLiteral("nfeInutilizacaoNF2Result"),
-              QStringLiteral("nfeInutilizacaoNFResult"), QStringLiteral("nfeResultMsg")});
+    LerRetWS({QStringLiteral("nfeInutilizacaoNF2Result"), QStringLiteral("nfeInutilizacaoNFResult"),
+              QStringLiteral("nfeResultMsg")});
     TRetInutNFe Retorno;
     Retorno.XmlRetorno = FPRetWS;
     Retorno.LerXml();

@@ -113,8 +113,8 @@ void TNFeRecepcao::DefinirServicoEAction()
 {
     DefinirServicoEActionPadrao(FVersaoDF);
     if (FZipado) {
-        FPSoapAction += FVersaoDF == TpcnVersaoDF::ve400 ? QStringLiteral("ZIP")
-                                                         : QStringLiteral("LoteZip");
+        FPSoapAction +=
+            FVersaoDF == TpcnVersaoDF::ve400 ? QStringLiteral("ZIP") : QStringLiteral("LoteZip");
         FPBodyElement = QStringLiteral("nfeDadosMsgZip");
     } else
         FPBodyElement = QStringLiteral("nfeDadosMsg");
@@ -141,8 +141,7 @@ void TNFeRecepcao::DefinirDadosMsg()
     Lote += Notas + "</enviNFe>";
 
     if (FZipado)
-        FPDadosMsg =
-            CompactarGzip("<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + Lote).toBase64();
+        FPDadosMsg = CompactarGzip("<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + Lote).toBase64();
     else
         FPDadosMsg = Lote;
 

@@ -96,7 +96,8 @@ void TNFeRetRecepcao::InicializarServico()
 
 void TNFeRetRecepcao::DefinirURL()
 {
-    LocalizarServicoDoLote(FNotasFiscais, FVersaoDF, TLayOut::LayNfeRetAutorizacao, TLayOut::LayNfeRetRecepcao, true, FcUF);
+    LocalizarServicoDoLote(FNotasFiscais, FVersaoDF, TLayOut::LayNfeRetAutorizacao,
+                           TLayOut::LayNfeRetRecepcao, true, FcUF);
     FTpAmb = FPConfiguracoes.WebServices().Ambiente();
 }
 

@@ -50,6 +50,11 @@ void TNFeStatusServico::Clear()
 void TNFeStatusServico::DefinirServicoEAction()
 {
     DefinirServicoEActionPadrao(FPConfiguracoesNFe.Geral().VersaoDF());
+    if (EhBahia310(FPConfiguracoes.WebServices().UFCodigo(),
+                   FPConfiguracoesNFe.Geral().ModeloDF())) {
+        FPServico = ObterUrlWsdl() + QStringLiteral("NfeStatusServico");
+        FPSoapAction = FPServico + QStringLiteral("/NfeStatusServicoNF");
+    }
 }
 
 void TNFeStatusServico::DefinirDadosMsg()

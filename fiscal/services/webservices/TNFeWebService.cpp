@@ -35,8 +35,7 @@ struct TNomesWsdl
 constexpr TNomesWsdl TabelaWsdl[] = {
     {TLayOut::LayNfeStatusServico, "NFeStatusServico4", "nfeStatusServicoNF", "NfeStatusServico2",
      false},
-    {TLayOut::LayNfeAutorizacao, "NFeAutorizacao4", "nfeAutorizacaoLote", "NfeAutorizacao",
-     false},
+    {TLayOut::LayNfeAutorizacao, "NFeAutorizacao4", "nfeAutorizacaoLote", "NfeAutorizacao", false},
     {TLayOut::LayNfeRecepcao, "NfeRecepcao2", "", "NfeRecepcao2", true},
     {TLayOut::LayNfeRetAutorizacao, "NFeRetAutorizacao4", "nfeRetAutorizacaoLote",
      "NfeRetAutorizacao", false},
@@ -195,6 +194,13 @@ void TNFeWebService::LocalizarServico(TpcnModeloDF Modelo, const QString& Secao,
     FPVersaoServico = QString::number(VersaoLida, 'f', 2);
 }
 
+bool TNFeWebService::EhBahia310(int cUF, TpcnModeloDF Modelo) const
+{
+    return cUF == 29 && Modelo == TpcnModeloDF::moNFe &&
+           FPConfiguracoesNFe.Geral().VersaoDF() == TpcnVersaoDF::ve310 &&
+           FPConfiguracoesNFe.Geral().FormaEmissao() == TpcnTipoEmissao::teNormal;
+}
+
 QString TNFeWebService::SecaoDaUF(const QString& UF) const
 {
     switch (FPConfiguracoesNFe.Geral().FormaEmissao()) {
@@ -215,8 +221,8 @@ void TNFeWebService::DefinirServicoEActionPadrao(TpcnVersaoDF Versao)
     const QString Wsdl = ObterUrlWsdl();
     if (Nomes->Sempre) {
         FPServico = Wsdl + QLatin1String(Nomes->Servico400);
-        FPSoapAction = *Nomes->Operacao400 ? FPServico + u'/' + QLatin1String(Nomes->Operacao400)
-                                           : FPServico;
+        FPSoapAction =
+            *Nomes->Operacao400 ? FPServico + u'/' + QLatin1String(Nomes->Operacao400) : FPServico;
         return;
     }
     if (Versao == TpcnVersaoDF::ve400) {

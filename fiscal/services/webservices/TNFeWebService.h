@@ -46,6 +46,8 @@ protected:
     /// Acha URL, namespace e ação na tabela; VersaoServico fica "0.00".
     void LocalizarServico(TpcnModeloDF Modelo, const QString& Secao, TpcnTipoAmbiente Ambiente,
                           TpcnVersaoDF Versao);
+    /// A Bahia (29) no leiaute 3.10, NF-e em emissão normal, usa nomes antigos do seu WSDL.
+    bool EhBahia310(int cUF, TpcnModeloDF Modelo) const;
     /// "SVC-AN" ou "SVC-RS" nessas contingências, senão a UF dada.
     QString SecaoDaUF(const QString& UF) const;
     /// Servico e SoapAction pelos nomes do WSDL nacional (tabela única do serviço).

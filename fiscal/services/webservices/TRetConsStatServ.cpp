@@ -8,8 +8,8 @@ bool TRetConsStatServ::LerXml()
         using enum TDIDuTipoCampo;
         versao = LerAtributo(&No, QStringLiteral("versao"));
         bool Ok = false;
-        const TDIDuTipoAmbiente Ambiente = StrToTDIDuTipoAmbiente(
-            Ok, LerConteudoFilho(&No, QStringLiteral("tpAmb")).toString());
+        const TDIDuTipoAmbiente Ambiente =
+            StrToTDIDuTipoAmbiente(Ok, LerConteudoFilho(&No, QStringLiteral("tpAmb")).toString());
         if (Ok)
             tpAmb = Ambiente;
         verAplic = LerConteudoFilho(&No, QStringLiteral("verAplic")).toString();

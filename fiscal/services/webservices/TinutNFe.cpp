@@ -25,10 +25,9 @@ QByteArray TinutNFe::GerarXML()
          Versao + QStringLiteral("\"><infInut Id=\"") + ID + QStringLiteral("\"><tpAmb>") +
          TpcnTipoAmbienteToStr(tpAmb) + QStringLiteral("</tpAmb><xServ>INUTILIZAR</xServ><cUF>") +
          QString::number(cUF) + QStringLiteral("</cUF><ano>") + QString::number(ano) +
-         QStringLiteral("</ano><") + Elemento + u'>' + Documento + QStringLiteral("</") +
-         Elemento + QStringLiteral("><mod>") + QString::number(modelo) +
-         QStringLiteral("</mod><serie>") + QString::number(serie) +
-         QStringLiteral("</serie><nNFIni>") + QString::number(nNFIni) +
+         QStringLiteral("</ano><") + Elemento + u'>' + Documento + QStringLiteral("</") + Elemento +
+         QStringLiteral("><mod>") + QString::number(modelo) + QStringLiteral("</mod><serie>") +
+         QString::number(serie) + QStringLiteral("</serie><nNFIni>") + QString::number(nNFIni) +
          QStringLiteral("</nNFIni><nNFFin>") + QString::number(nNFFin) +
          QStringLiteral("</nNFFin><xJust>") + CodificarEntidadesXML(xJust) +
          QStringLiteral("</xJust></infInut>"))
@@ -60,8 +59,8 @@ bool TinutNFe::LerXMLFromString(const QByteArray& AXML)
         };
         ID = LerAtributo(Inf, QStringLiteral("Id"));
         bool Ok = false;
-        const TpcnTipoAmbiente Ambiente = StrToTpcnTipoAmbiente(
-            Ok, LerConteudoFilho(Inf, QStringLiteral("tpAmb")).toString());
+        const TpcnTipoAmbiente Ambiente =
+            StrToTpcnTipoAmbiente(Ok, LerConteudoFilho(Inf, QStringLiteral("tpAmb")).toString());
         if (Ok)
             tpAmb = Ambiente;
         cUF = Inteiro("cUF");

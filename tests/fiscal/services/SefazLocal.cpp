@@ -47,13 +47,11 @@ TSefazLocal::TSefazLocal(TpcnModeloDF Modelo)
 
 QString TSefazLocal::TabelaDeServicos() const
 {
-    const QStringList Servicos = {QStringLiteral("NfeStatusServico"),
-                                  QStringLiteral("NfeAutorizacao"),
-                                  QStringLiteral("NfeRetAutorizacao"),
-                                  QStringLiteral("NfeConsultaProtocolo"),
-                                  QStringLiteral("NfeInutilizacao"),
-                                  QStringLiteral("NfeConsultaCadastro"),
-                                  QStringLiteral("RecepcaoEvento")};
+    const QStringList Servicos = {
+        QStringLiteral("NfeStatusServico"),  QStringLiteral("NfeAutorizacao"),
+        QStringLiteral("NfeRetAutorizacao"), QStringLiteral("NfeConsultaProtocolo"),
+        QStringLiteral("NfeInutilizacao"),   QStringLiteral("NfeConsultaCadastro"),
+        QStringLiteral("RecepcaoEvento")};
     QString Tabela;
     const QString Porta = QString::number(Servidor.Porta());
     const auto Secao = [&](const QString& Nome, const QString& Host, bool NFCe) {

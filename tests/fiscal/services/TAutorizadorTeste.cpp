@@ -111,8 +111,10 @@ QString Agora()
 /// Rejeição 215 da mensagem fora do schema, entre o começo e o fim do retorno.
 QByteArray Rejeicao215(const QByteArray& Cabeca, const QByteArray& Fim)
 {
-    return Cabeca + "<cStat>215</cStat><xMotivo>Rejeição: Falha no schema XML</xMotivo><cUF>35"
-                    "</cUF><dhRecbto>" + Agora().toUtf8() + "</dhRecbto>" + Fim;
+    return Cabeca +
+           "<cStat>215</cStat><xMotivo>Rejeição: Falha no schema XML</xMotivo><cUF>35"
+           "</cUF><dhRecbto>" +
+           Agora().toUtf8() + "</dhRecbto>" + Fim;
 }
 
 QByteArray Escapar(const QString& Texto)
@@ -181,18 +183,26 @@ void TAutorizadorTeste::Cancelar(const QString& Chave)
     const QString Protocolo = ProximoProtocolo();
     const QString Id = QStringLiteral("ID110111") + Chave + QStringLiteral("01");
     const QByteArray Evento =
-        "<procEventoNFe versao=\"1.00\" xmlns=\"" + NS + "\"><evento versao=\"1.00\">"
-        "<infEvento Id=\"" + Id.toUtf8() + "\"><cOrgao>35</cOrgao><tpAmb>1</tpAmb>"
-        "<CNPJ>11222333000181</CNPJ><chNFe>" + Chave.toUtf8() + "</chNFe><dhEvento>" +
-        Agora().toUtf8() + "</dhEvento><tpEvento>110111</tpEvento><nSeqEvento>1</nSeqEvento>"
+        "<procEventoNFe versao=\"1.00\" xmlns=\"" + NS +
+        "\"><evento versao=\"1.00\">"
+        "<infEvento Id=\"" +
+        Id.toUtf8() +
+        "\"><cOrgao>35</cOrgao><tpAmb>1</tpAmb>"
+        "<CNPJ>11222333000181</CNPJ><chNFe>" +
+        Chave.toUtf8() + "</chNFe><dhEvento>" + Agora().toUtf8() +
+        "</dhEvento><tpEvento>110111</tpEvento><nSeqEvento>1</nSeqEvento>"
         "<verEvento>1.00</verEvento><detEvento versao=\"1.00\"><descEvento>Cancelamento"
-        "</descEvento><nProt>" + Nota.nProt.toUtf8() + "</nProt><xJust>Cancelamento de teste da "
+        "</descEvento><nProt>" +
+        Nota.nProt.toUtf8() +
+        "</nProt><xJust>Cancelamento de teste da "
         "nota</xJust></detEvento></infEvento></evento><retEvento versao=\"1.00\"><infEvento>"
         "<tpAmb>1</tpAmb><verAplic>SEFAZ-TESTE</verAplic><cOrgao>35</cOrgao><cStat>135</cStat>"
-        "<xMotivo>Evento registrado e vinculado a NF-e</xMotivo><chNFe>" + Chave.toUtf8() +
+        "<xMotivo>Evento registrado e vinculado a NF-e</xMotivo><chNFe>" +
+        Chave.toUtf8() +
         "</chNFe><tpEvento>110111</tpEvento><xEvento>Cancelamento registrado</xEvento>"
-        "<nSeqEvento>1</nSeqEvento><dhRegEvento>" + Agora().toUtf8() + "</dhRegEvento><nProt>" +
-        Protocolo.toUtf8() + "</nProt></infEvento></retEvento></procEventoNFe>";
+        "<nSeqEvento>1</nSeqEvento><dhRegEvento>" +
+        Agora().toUtf8() + "</dhRegEvento><nProt>" + Protocolo.toUtf8() +
+        "</nProt></infEvento></retEvento></procEventoNFe>";
     Nota.Eventos.append(Evento);
     Nota.cStat = 101;
 }
@@ -266,18 +276,18 @@ TRespostaRoteiro TAutorizadorTeste::Embalar(const QByteArray& Resultado, const Q
     const QByteArray Wsdl = NS + "/wsdl/NFeAutorizacao4";
     switch (Defeito) {
     case TDefeitoResposta::Prefixado:
-        return {200, TServidorSefazTeste::EnvelopeResposta("<ns2:" + Nome + " xmlns:ns2=\"" + Wsdl +
-                                                           "\">" + Resultado + "</ns2:" + Nome +
-                                                           ">")};
+        return {200,
+                TServidorSefazTeste::EnvelopeResposta("<ns2:" + Nome + " xmlns:ns2=\"" + Wsdl +
+                                                      "\">" + Resultado + "</ns2:" + Nome + ">")};
     case TDefeitoResposta::Maiusculo:
         return {200, TServidorSefazTeste::EnvelopeResposta("<" + Nome.toUpper() + " xmlns=\"" +
                                                            Wsdl + "\">" + Resultado + "</" +
                                                            Nome.toUpper() + ">")};
     case TDefeitoResposta::Escapado:
-        return {200, TServidorSefazTeste::EnvelopeResposta(
-                         "<" + Nome + " xmlns=\"" + Wsdl + "\">" +
-                         QString::fromUtf8(Resultado).toHtmlEscaped().toUtf8() + "</" + Nome +
-                         ">")};
+        return {200,
+                TServidorSefazTeste::EnvelopeResposta(
+                    "<" + Nome + " xmlns=\"" + Wsdl + "\">" +
+                    QString::fromUtf8(Resultado).toHtmlEscaped().toUtf8() + "</" + Nome + ">")};
     case TDefeitoResposta::CorpoVazio:
         return {200, TServidorSefazTeste::EnvelopeResposta({})};
     case TDefeitoResposta::Http500:
@@ -396,12 +406,13 @@ QByteArray TAutorizadorTeste::ProtocolarNota(const QByteArray& NFe, QString& Fal
                                        "Acesso")
                       : QStringLiteral("Rejeição: nota recusada pela SEFAZ de teste");
     } else if (Campo(Inf, QStringLiteral("tpEmis")) == QLatin1String("9"))
-        cStat = 150, xMotivo = QStringLiteral("Autorizado o uso da NF-e, autorização fora de prazo");
+        cStat = 150,
+        xMotivo = QStringLiteral("Autorizado o uso da NF-e, autorização fora de prazo");
 
     QString nProt;
     const QDateTime Recebimento = QDateTime::currentDateTime();
-    const bool ComProtocolo = cStat == 100 || cStat == 150 || cStat == 110 || cStat == 301 ||
-                              cStat == 302;
+    const bool ComProtocolo =
+        cStat == 100 || cStat == 150 || cStat == 110 || cStat == 301 || cStat == 302;
     if (ComProtocolo) {
         nProt = ProximoProtocolo();
         TNotaNaSefaz& Guardada = FNotas[Chave];
@@ -417,8 +428,8 @@ QByteArray TAutorizadorTeste::ProtocolarNota(const QByteArray& NFe, QString& Fal
                       "</tpAmb><verAplic>SEFAZ-TESTE</verAplic><chNFe>" + Chave.toUtf8() +
                       "</chNFe><dhRecbto>" + Agora().toUtf8() + "</dhRecbto>";
     if (!nProt.isEmpty())
-        Prot += "<nProt>" + nProt.toUtf8() + "</nProt><digVal>" + DigestValue.toUtf8() +
-                "</digVal>";
+        Prot +=
+            "<nProt>" + nProt.toUtf8() + "</nProt><digVal>" + DigestValue.toUtf8() + "</digVal>";
     Prot += "<cStat>" + QByteArray::number(cStat) + "</cStat><xMotivo>" + Escapar(xMotivo) +
             "</xMotivo></infProt></protNFe>";
     return Prot;
@@ -431,9 +442,10 @@ QByteArray TAutorizadorTeste::Autorizar(const QByteArray& Payload)
     if (const QString Erro = ErroSchema(Payload, QStringLiteral("enviNFe_v4.00.xsd"));
         !Erro.isEmpty()) {
         FFalhas.append(Erro);
-        return Cabeca + "<cStat>225</cStat><xMotivo>Rejeição: Falha no Schema XML do lote de "
-                        "NFe</xMotivo><cUF>35</cUF><dhRecbto>" + Agora().toUtf8() +
-               "</dhRecbto></retEnviNFe>";
+        return Cabeca +
+               "<cStat>225</cStat><xMotivo>Rejeição: Falha no Schema XML do lote de "
+               "NFe</xMotivo><cUF>35</cUF><dhRecbto>" +
+               Agora().toUtf8() + "</dhRecbto></retEnviNFe>";
     }
     TDIDuXmlDocument Lote;
     Lote.LoadFromXml(Payload);
@@ -449,16 +461,18 @@ QByteArray TAutorizadorTeste::Autorizar(const QByteArray& Payload)
             FFalhas.append(Falha);
     }
     if (Sincrono && !SincronoComRecibo && Protocolos.size() == 1)
-        return Cabeca + "<cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF>"
-                        "<dhRecbto>" + Agora().toUtf8() + "</dhRecbto>" + Protocolos.first() +
-               "</retEnviNFe>";
+        return Cabeca +
+               "<cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF>"
+               "<dhRecbto>" +
+               Agora().toUtf8() + "</dhRecbto>" + Protocolos.first() + "</retEnviNFe>";
     const QString Recibo = QStringLiteral("35100000%1").arg(++FSequencia, 7, 10, QLatin1Char('0'));
     FLotes.insert(Recibo, Protocolos);
     FConsultasDoRecibo.insert(Recibo, 0);
-    return Cabeca + "<cStat>103</cStat><xMotivo>Lote recebido com sucesso</xMotivo><cUF>35</cUF>"
-                    "<dhRecbto>" + Agora().toUtf8() + "</dhRecbto><infRec><nRec>" +
-           Recibo.toUtf8() + "</nRec><tMed>" + QByteArray::number(tMed) +
-           "</tMed></infRec></retEnviNFe>";
+    return Cabeca +
+           "<cStat>103</cStat><xMotivo>Lote recebido com sucesso</xMotivo><cUF>35</cUF>"
+           "<dhRecbto>" +
+           Agora().toUtf8() + "</dhRecbto><infRec><nRec>" + Recibo.toUtf8() + "</nRec><tMed>" +
+           QByteArray::number(tMed) + "</tMed></infRec></retEnviNFe>";
 }
 
 QByteArray TAutorizadorTeste::ConsultarRecibo(const QByteArray& Payload)
@@ -475,11 +489,15 @@ QByteArray TAutorizadorTeste::ConsultarRecibo(const QByteArray& Payload)
     const QString Recibo = Campo(Pedido.Root(), QStringLiteral("nRec"));
     QByteArray Corpo = Cabeca + "<nRec>" + Recibo.toUtf8() + "</nRec>";
     if (!FLotes.contains(Recibo))
-        return Corpo + "<cStat>106</cStat><xMotivo>Lote não localizado</xMotivo><cUF>35</cUF>"
-                       "<dhRecbto>" + Agora().toUtf8() + "</dhRecbto></retConsReciNFe>";
+        return Corpo +
+               "<cStat>106</cStat><xMotivo>Lote não localizado</xMotivo><cUF>35</cUF>"
+               "<dhRecbto>" +
+               Agora().toUtf8() + "</dhRecbto></retConsReciNFe>";
     if (FConsultasDoRecibo[Recibo]++ < Consultas105)
-        return Corpo + "<cStat>105</cStat><xMotivo>Lote em processamento</xMotivo><cUF>35</cUF>"
-                       "<dhRecbto>" + Agora().toUtf8() + "</dhRecbto></retConsReciNFe>";
+        return Corpo +
+               "<cStat>105</cStat><xMotivo>Lote em processamento</xMotivo><cUF>35</cUF>"
+               "<dhRecbto>" +
+               Agora().toUtf8() + "</dhRecbto></retConsReciNFe>";
     Corpo += "<cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF><dhRecbto>" +
              Agora().toUtf8() + "</dhRecbto>";
     for (const QByteArray& Prot : FLotes.value(Recibo))
@@ -500,9 +518,11 @@ QByteArray TAutorizadorTeste::ConsultarSituacao(const QByteArray& Payload)
     Pedido.LoadFromXml(Payload);
     const QString Chave = Campo(Pedido.Root(), QStringLiteral("chNFe"));
     if (!FNotas.contains(Chave))
-        return Cabeca + "<cStat>217</cStat><xMotivo>Rejeição: NF-e não consta na base de dados "
-                        "da SEFAZ</xMotivo><cUF>35</cUF><dhRecbto>" + Agora().toUtf8() +
-               "</dhRecbto><chNFe>" + Chave.toUtf8() + "</chNFe></retConsSitNFe>";
+        return Cabeca +
+               "<cStat>217</cStat><xMotivo>Rejeição: NF-e não consta na base de dados "
+               "da SEFAZ</xMotivo><cUF>35</cUF><dhRecbto>" +
+               Agora().toUtf8() + "</dhRecbto><chNFe>" + Chave.toUtf8() +
+               "</chNFe></retConsSitNFe>";
     const TNotaNaSefaz& Nota = FNotas[Chave];
     const bool Cancelada = Nota.cStat == 101;
     QByteArray Corpo = Cabeca + "<cStat>" + QByteArray::number(Nota.cStat) + "</cStat><xMotivo>" +
@@ -512,12 +532,12 @@ QByteArray TAutorizadorTeste::ConsultarSituacao(const QByteArray& Payload)
                        "</dhRecbto><chNFe>" + Chave.toUtf8() + "</chNFe>";
     Corpo += "<protNFe versao=\"4.00\"><infProt Id=\"ID" + Nota.nProt.toUtf8() +
              "\"><tpAmb>1</tpAmb><verAplic>SEFAZ-TESTE</verAplic><chNFe>" + Chave.toUtf8() +
-             "</chNFe><dhRecbto>" + Nota.dhRecbto.toOffsetFromUtc(-3 * 3600)
-                                        .toString(Qt::ISODate)
-                                        .toUtf8() +
+             "</chNFe><dhRecbto>" +
+             Nota.dhRecbto.toOffsetFromUtc(-3 * 3600).toString(Qt::ISODate).toUtf8() +
              "</dhRecbto><nProt>" + Nota.nProt.toUtf8() + "</nProt><digVal>" +
-             Nota.digVal.toUtf8() + "</digVal><cStat>100</cStat><xMotivo>Autorizado o uso da "
-                                    "NF-e</xMotivo></infProt></protNFe>";
+             Nota.digVal.toUtf8() +
+             "</digVal><cStat>100</cStat><xMotivo>Autorizado o uso da "
+             "NF-e</xMotivo></infProt></protNFe>";
     for (const QByteArray& Evento : Nota.Eventos)
         Corpo += Evento;
     return Corpo + "</retConsSitNFe>";
@@ -549,10 +569,11 @@ QByteArray TAutorizadorTeste::Inutilizar(const QByteArray& Payload)
                                  "inutilização");
     } else
         FInutilizadas.append(Id);
-    QByteArray Corpo = Cabeca + "<infInut><tpAmb>1</tpAmb><verAplic>SEFAZ-TESTE</verAplic>"
-                                "<cStat>" + QByteArray::number(cStat) + "</cStat><xMotivo>" +
-                       Escapar(xMotivo) + "</xMotivo><cUF>" +
-                       Campo(Inf, QStringLiteral("cUF")).toUtf8() + "</cUF>";
+    QByteArray Corpo = Cabeca +
+                       "<infInut><tpAmb>1</tpAmb><verAplic>SEFAZ-TESTE</verAplic>"
+                       "<cStat>" +
+                       QByteArray::number(cStat) + "</cStat><xMotivo>" + Escapar(xMotivo) +
+                       "</xMotivo><cUF>" + Campo(Inf, QStringLiteral("cUF")).toUtf8() + "</cUF>";
     if (cStat == 102)
         Corpo += "<ano>" + Campo(Inf, QStringLiteral("ano")).toUtf8() + "</ano>" +
                  (Campo(Inf, QStringLiteral("CPF")).isEmpty()
@@ -562,8 +583,7 @@ QByteArray TAutorizadorTeste::Inutilizar(const QByteArray& Payload)
                  Campo(Inf, QStringLiteral("serie")).toUtf8() + "</serie><nNFIni>" +
                  Campo(Inf, QStringLiteral("nNFIni")).toUtf8() + "</nNFIni><nNFFin>" +
                  Campo(Inf, QStringLiteral("nNFFin")).toUtf8() + "</nNFFin><dhRecbto>" +
-                 Agora().toUtf8() + "</dhRecbto><nProt>" + ProximoProtocolo().toUtf8() +
-                 "</nProt>";
+                 Agora().toUtf8() + "</dhRecbto><nProt>" + ProximoProtocolo().toUtf8() + "</nProt>";
     else
         Corpo += "<dhRecbto>" + Agora().toUtf8() + "</dhRecbto>";
     return Corpo + "</infInut></retInutNFe>";
@@ -578,7 +598,8 @@ QByteArray TAutorizadorTeste::Status(const QByteArray& Payload)
                                "\"><tpAmb>1</tpAmb><verAplic>SEFAZ-TESTE</verAplic>",
                            "</retConsStatServ>");
     }
-    const QDateTime Quando = DataHoraStatus.isValid() ? DataHoraStatus : QDateTime::currentDateTime();
+    const QDateTime Quando =
+        DataHoraStatus.isValid() ? DataHoraStatus : QDateTime::currentDateTime();
     return "<retConsStatServ versao=\"4.00\" xmlns=\"" + NS +
            "\"><tpAmb>1</tpAmb><verAplic>SEFAZ-TESTE</verAplic><cStat>107</cStat><xMotivo>"
            "Serviço em Operação</xMotivo><cUF>35</cUF><dhRecbto>" +
@@ -588,14 +609,18 @@ QByteArray TAutorizadorTeste::Status(const QByteArray& Payload)
 
 QByteArray TAutorizadorTeste::Cadastro(const QByteArray& Payload)
 {
-    QByteArray Cabeca = "<retConsCad versao=\"2.00\" xmlns=\"" + NS + "\"><infCons>"
+    QByteArray Cabeca = "<retConsCad versao=\"2.00\" xmlns=\"" + NS +
+                        "\"><infCons>"
                         "<verAplic>SEFAZ-TESTE</verAplic>";
     if (const QString Erro = ErroSchema(Payload, QStringLiteral("consCad_v2.00.xsd"));
         !Erro.isEmpty()) {
         FFalhas.append(Erro);
-        return Cabeca + "<cStat>215</cStat><xMotivo>Rejeição: Falha no schema XML</xMotivo>"
-                        "<UF>SP</UF><dhCons>" + Agora().toUtf8() + "</dhCons><cUF>35</cUF>"
-                        "</infCons></retConsCad>";
+        return Cabeca +
+               "<cStat>215</cStat><xMotivo>Rejeição: Falha no schema XML</xMotivo>"
+               "<UF>SP</UF><dhCons>" +
+               Agora().toUtf8() +
+               "</dhCons><cUF>35</cUF>"
+               "</infCons></retConsCad>";
     }
     TDIDuXmlDocument Pedido;
     Pedido.LoadFromXml(Payload);
@@ -604,18 +629,19 @@ QByteArray TAutorizadorTeste::Cadastro(const QByteArray& Payload)
     const QString IE = Campo(Pedido.Root(), QStringLiteral("IE"));
     // Duas inscrições para o CNPJ consultado; uma só para a IE.
     const int Quantas = CNPJ.isEmpty() ? 1 : 2;
-    QByteArray Corpo = Cabeca + "<cStat>" + QByteArray::number(Quantas == 1 ? 111 : 112) +
-                       "</cStat><xMotivo>Consulta cadastro com " +
-                       (Quantas == 1 ? QByteArray("uma ocorrência") : QByteArray("mais de uma ocorrência")) +
-                       "</xMotivo><UF>" + UF.toUtf8() + "</UF>" +
-                       (IE.isEmpty() ? "<CNPJ>" + CNPJ.toUtf8() + "</CNPJ>"
-                                     : "<IE>" + IE.toUtf8() + "</IE>") +
-                       "<dhCons>" + Agora().toUtf8() + "</dhCons><cUF>35</cUF>";
+    QByteArray Corpo =
+        Cabeca + "<cStat>" + QByteArray::number(Quantas == 1 ? 111 : 112) +
+        "</cStat><xMotivo>Consulta cadastro com " +
+        (Quantas == 1 ? QByteArray("uma ocorrência") : QByteArray("mais de uma ocorrência")) +
+        "</xMotivo><UF>" + UF.toUtf8() + "</UF>" +
+        (IE.isEmpty() ? "<CNPJ>" + CNPJ.toUtf8() + "</CNPJ>" : "<IE>" + IE.toUtf8() + "</IE>") +
+        "<dhCons>" + Agora().toUtf8() + "</dhCons><cUF>35</cUF>";
     for (int I = 0; I < Quantas; ++I)
         Corpo += "<infCad><IE>11111111111" + QByteArray::number(I) + "</IE><CNPJ>" +
                  (CNPJ.isEmpty() ? QByteArray("11222333000181") : CNPJ.toUtf8()) + "</CNPJ><UF>" +
-                 UF.toUtf8() + "</UF><cSit>1</cSit><indCredNFe>1</indCredNFe><indCredCTe>4"
-                               "</indCredCTe><xNome>EMPRESA TESTE LTDA</xNome></infCad>";
+                 UF.toUtf8() +
+                 "</UF><cSit>1</cSit><indCredNFe>1</indCredNFe><indCredCTe>4"
+                 "</indCredCTe><xNome>EMPRESA TESTE LTDA</xNome></infCad>";
     return Corpo + "</infCons></retConsCad>";
 }
 
@@ -629,7 +655,9 @@ QByteArray TAutorizadorTeste::CSCNFCe(const QByteArray& Payload)
     if (Operacao == QLatin1String("3"))
         return Corpo + "<cStat>152</cStat><xMotivo>CSC revogado com sucesso</xMotivo>"
                        "</retAdmCscNFCe>";
-    return Corpo + "<cStat>150</cStat><xMotivo>Consulta de CSC realizada</xMotivo><dadosCsc>"
-                   "<idCsc>" + QByteArray::number(IdCSC).rightJustified(6, '0') +
-           "</idCsc><codigoCsc>" + CSC.toUtf8() + "</codigoCsc></dadosCsc></retAdmCscNFCe>";
+    return Corpo +
+           "<cStat>150</cStat><xMotivo>Consulta de CSC realizada</xMotivo><dadosCsc>"
+           "<idCsc>" +
+           QByteArray::number(IdCSC).rightJustified(6, '0') + "</idCsc><codigoCsc>" + CSC.toUtf8() +
+           "</codigoCsc></dadosCsc></retAdmCscNFCe>";
 }

@@ -60,10 +60,12 @@ TEST(TesteWebServicesAutorizacao, NFCeSincronaAutorizadaGravaONfeProc)
     EXPECT_EQ(Gravado, Nota.XMLOriginal());
 
     const QStringList Arquivos = Sefaz.Arquivos();
-    EXPECT_TRUE(Arquivos.contains(QStringLiteral("42-env-lot.xml"))) << Arquivos.join(u' ').toStdString();
-    EXPECT_TRUE(Arquivos.contains(QStringLiteral("42-pro-lot.xml"))) << Arquivos.join(u' ').toStdString();
-    EXPECT_EQ(Sefaz.Estados, (QList<TStatusDIDuNFe>{TStatusDIDuNFe::stNFeRecepcao,
-                                                   TStatusDIDuNFe::stIdle}));
+    EXPECT_TRUE(Arquivos.contains(QStringLiteral("42-env-lot.xml")))
+        << Arquivos.join(u' ').toStdString();
+    EXPECT_TRUE(Arquivos.contains(QStringLiteral("42-pro-lot.xml")))
+        << Arquivos.join(u' ').toStdString();
+    EXPECT_EQ(Sefaz.Estados,
+              (QList<TStatusDIDuNFe>{TStatusDIDuNFe::stNFeRecepcao, TStatusDIDuNFe::stIdle}));
 }
 
 TEST(TesteWebServicesAutorizacao, LoteDeNFeComReciboEResultadosMistos)
@@ -116,10 +118,9 @@ TEST(TesteWebServicesAutorizacao, LoteDeNFeComReciboEResultadosMistos)
         EXPECT_TRUE(Arquivos.contains(QStringLiteral("7-env-lot.xml")));
         EXPECT_TRUE(Arquivos.contains(QStringLiteral("7-rec.xml")));
         EXPECT_TRUE(Arquivos.contains(Retorno.Recibo() + QStringLiteral("-pro-rec.xml")));
-        EXPECT_EQ(Sefaz.Estados,
-                  (QList<TStatusDIDuNFe>{TStatusDIDuNFe::stNFeRecepcao, TStatusDIDuNFe::stIdle,
-                                         TStatusDIDuNFe::stNFeRetRecepcao,
-                                         TStatusDIDuNFe::stIdle}));
+        EXPECT_EQ(Sefaz.Estados, (QList<TStatusDIDuNFe>{
+                                     TStatusDIDuNFe::stNFeRecepcao, TStatusDIDuNFe::stIdle,
+                                     TStatusDIDuNFe::stNFeRetRecepcao, TStatusDIDuNFe::stIdle}));
     }
 }
 

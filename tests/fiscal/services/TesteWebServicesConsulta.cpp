@@ -115,14 +115,15 @@ TEST(TesteWebServicesConsulta, InutilizacaoHomologadaERepetida)
     TSefazLocal Sefaz;
     TNFeInutilizacao& Inutilizacao = Sefaz.NFe.WebServices().Inutilizacao();
     const QString Justificativa = QStringLiteral("Numeração pulada pelo sistema");
-    ASSERT_TRUE(Sefaz.NFe.Inutilizar(QStringLiteral("11.222.333/0001-81"), Justificativa, 2024,
-                                     1, 10, 12));
+    ASSERT_TRUE(
+        Sefaz.NFe.Inutilizar(QStringLiteral("11.222.333/0001-81"), Justificativa, 2024, 1, 10, 12));
     EXPECT_TRUE(Sefaz.Autorizador.Falhas().isEmpty())
         << Sefaz.Autorizador.Falhas().join(u'\n').toStdString();
     EXPECT_EQ(Inutilizacao.ID(), QStringLiteral("ID35241122233300018165001000000010000000012"));
     EXPECT_EQ(Inutilizacao.cStat(), 102);
     EXPECT_FALSE(Inutilizacao.Protocolo().isEmpty());
-    const QString Nome = QStringLiteral("35241122233300018165001000000010000000012-procInutNFe.xml");
+    const QString Nome =
+        QStringLiteral("35241122233300018165001000000010000000012-procInutNFe.xml");
     const QByteArray Processada = Sefaz.Arquivo(Nome);
     EXPECT_EQ(Processada, Inutilizacao.XML_ProcInutNFe());
     EXPECT_EQ(NotaTeste::ErroSchema(Processada,
@@ -150,8 +151,8 @@ TEST(TesteWebServicesConsulta, InutilizacaoHomologadaERepetida)
     // A mesma faixa de novo: 563 ainda grava o arquivo, mas lança.
     QFile::remove(Inutilizacao.NomeArquivo());
     EXPECT_EQ(MensagemDeErro([&] {
-                  Sefaz.NFe.Inutilizar(QStringLiteral("11222333000181"), Justificativa, 2024, 1,
-                                       10, 12);
+                  Sefaz.NFe.Inutilizar(QStringLiteral("11222333000181"), Justificativa, 2024, 1, 10,
+                                       12);
               }),
               QStringLiteral("Rejeição: Já existe pedido de Inutilização com a mesma faixa de "
                              "inutilização"));
@@ -180,8 +181,8 @@ TEST(TesteWebServicesConsulta, InutilizacaoComCPFEmMTEJustificativaCurta)
                              "Eletronica deve ter no minimo 15 caracteres"));
     EXPECT_EQ(MensagemDeErro([&] {
                   Sefaz.NFe.Inutilizar(QStringLiteral("11222333000182"),
-                                       QStringLiteral("Numeração pulada pelo sistema"), 2024, 1,
-                                       1, 1);
+                                       QStringLiteral("Numeração pulada pelo sistema"), 2024, 1, 1,
+                                       1);
               }),
               QStringLiteral("CNPJ: 11222333000182, inválido."));
     EXPECT_EQ(Sefaz.Servidor.Recebidas().size(), 1);

@@ -53,14 +53,14 @@ TEST(TesteWebServicesDiversos, CadastroEmSPEEmMTComCorposDiferentes)
 TEST(TesteWebServicesDiversos, CSCConsultadoERevogadoComCabecalho)
 {
     TSefazLocal Sefaz;
-    ASSERT_TRUE(Sefaz.NFe.AdministrarCSC(QStringLiteral("11222333"),
-                                         TpcnIndOperacao::ioConsultaCSC, 0, {}));
+    ASSERT_TRUE(Sefaz.NFe.AdministrarCSC(QStringLiteral("11222333"), TpcnIndOperacao::ioConsultaCSC,
+                                         0, {}));
     TAdministrarCSCNFCe& CSC = Sefaz.NFe.WebServices().AdministrarCSCNFCe();
     EXPECT_EQ(CSC.retAdmCSCNFCe().cStat(), 150);
     ASSERT_EQ(CSC.retAdmCSCNFCe().dadosCsc().Count(), 1);
 
-    ASSERT_TRUE(Sefaz.NFe.AdministrarCSC(QStringLiteral("11222333"),
-                                         TpcnIndOperacao::ioRevogaCSC, 1, Sefaz.Autorizador.CSC));
+    ASSERT_TRUE(Sefaz.NFe.AdministrarCSC(QStringLiteral("11222333"), TpcnIndOperacao::ioRevogaCSC,
+                                         1, Sefaz.Autorizador.CSC));
     EXPECT_EQ(CSC.retAdmCSCNFCe().cStat(), 152);
 
     const QList<QByteArray> Payloads = Sefaz.Autorizador.Payloads();

@@ -24,7 +24,8 @@ TEST(TesteWebServicesStatus, EmOperacaoAjustaAEsperaSemCabecalhoComAcaoDoWsdl)
     EXPECT_EQ(Status.TMed(), 3);
     EXPECT_EQ(Status.cUF(), 35);
     EXPECT_EQ(Sefaz.NFe.Configuracoes().WebServices().AguardarConsultaRet(), 3000u);
-    EXPECT_TRUE(Sefaz.Autorizador.Falhas().isEmpty()) << Sefaz.Autorizador.Falhas().join(u'\n').toStdString();
+    EXPECT_TRUE(Sefaz.Autorizador.Falhas().isEmpty())
+        << Sefaz.Autorizador.Falhas().join(u'\n').toStdString();
 
     const QList<TRequisicaoRecebida> Recebidas = Sefaz.Servidor.Recebidas();
     ASSERT_EQ(Recebidas.size(), 1);
@@ -72,7 +73,8 @@ TEST(TesteWebServicesStatus, RespostasDiferentesOuRuins)
         {TDefeitoResposta::Prefixado, true, {}},
         {TDefeitoResposta::Maiusculo, true, {}},
         {TDefeitoResposta::Escapado, true, {}},
-        {TDefeitoResposta::CorpoVazio, false, QStringLiteral("Erro ao obter resposta do webservice.")},
+        {TDefeitoResposta::CorpoVazio, false,
+         QStringLiteral("Erro ao obter resposta do webservice.")},
         {TDefeitoResposta::NaoXml, false, QStringLiteral("Erro ao obter resposta do webservice.")},
         {TDefeitoResposta::Http500, false, {}},
         {TDefeitoResposta::SoapFault, false, {}},
