@@ -116,8 +116,7 @@ void TDFeSSLCryptClass::CarregarCertificadoDeURLPFX()
         // A cópia guarda a chave privada: legível só pelo dono.
         QFile::remove(ArquivoCache);
         QFile Gravador(ArquivoCache);
-        if (Gravador.open(QIODevice::WriteOnly,
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        if (Gravador.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
             Gravador.write(Dados);
     }
 }
