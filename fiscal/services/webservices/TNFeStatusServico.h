@@ -34,6 +34,8 @@ protected:
     QString GerarMsgErro(const std::exception& E) override;
 
 private:
+    bool EhSVRS() const;
+
     QString Fversao;
     TpcnTipoAmbiente FtpAmb = TpcnTipoAmbiente::taHomologacao;
     QString FverAplic;
