@@ -242,6 +242,10 @@ void TServidorSefazTeste::Atender(int Socket)
             FEstado->Acordar.wait_for(Guarda, std::chrono::milliseconds(Resposta.AtrasoMs),
                                       [this] { return FEstado->Parar.load(); });
     }
+    if (Resposta.Fechar) {
+        SSL_free(Conexao);
+        return;
+    }
     const QByteArray Texto = "HTTP/1.1 " + QByteArray::number(Resposta.Status) +
                              " Resposta\r\nContent-Type: " + Resposta.TipoConteudo +
                              "\r\nContent-Length: " + QByteArray::number(Resposta.Corpo.size()) +

@@ -6,6 +6,7 @@
 
 #include "fiscal/foundation/ConstantesNFe.h"
 #include "fiscal/foundation/ConversaoDFe.h"
+#include "fiscal/foundation/TDIDuDFe.h"
 #include "fiscal/foundation/TWebServicesConf.h"
 #include "fiscal/nfe/configuracao/TConfiguracoesNFe.h"
 
@@ -93,7 +94,7 @@ bool TNFeStatusServico::TratarResposta()
     FcUF = Retorno.cUF;
     FdhRecbto = Retorno.dhRecbto;
     if (Retorno.dhRecbto.isValid() &&
-        qAbs(Retorno.dhRecbto.secsTo(QDateTime::currentDateTime())) > 50 * 60 && EhSVRS() &&
+        qAbs(Retorno.dhRecbto.secsTo(DataHoraAtualDFe(FPDFeOwner))) > 50 * 60 && EhSVRS() &&
         !HorarioVeraoAtivo(CodigoUFToSiglaUF(FcUF), Retorno.dhRecbto))
         FdhRecbto = Retorno.dhRecbto.addSecs(-60 * 60);
     FTMed = Retorno.tMed;
