@@ -38,7 +38,7 @@ protected:
         Nota.NFe().Ide.nNF = Numero;
         return Nota;
     }
-    /// O texto assinado de uma NFC-e (a lista volta vazia).
+    /// O texto assinado de uma NFC-e (a lista volta vazia: nenhuma nota anterior sobrevive).
     QByteArray NFCeAssinada(int Numero)
     {
         NotaFiscal& Nota = NovaNFCe(Numero);
@@ -202,6 +202,7 @@ TEST_F(TesteNotasFiscais, MarcaDeBytesECodificacaoDeclaradaViramUTF8)
 
 TEST_F(TesteNotasFiscais, NotaEscritaEmIniELidaDeVoltaEscreveOMesmoXml)
 {
+    const QByteArray TextoAutorizado = NFCeAutorizada(10);
     NFe.Configuracoes().Geral().SetModeloDF(TpcnModeloDF::moNFe);
     NotaFiscal& NFeNormal = Notas().Add();
     NotaTeste::PreencherNFe(NFeNormal.NFe(), 3);
@@ -209,7 +210,7 @@ TEST_F(TesteNotasFiscais, NotaEscritaEmIniELidaDeVoltaEscreveOMesmoXml)
     NotaFiscal& NFCe = NovaNFCe(9);
     NFCe.Assinar();
     NotaFiscal& Autorizada = NovaNFCe(10);
-    Autorizada.LerXML(NFCeAutorizada(10));
+    Autorizada.LerXML(TextoAutorizado);
 
     for (int I = 0; I < Notas().Count(); ++I) {
         SCOPED_TRACE(I);
