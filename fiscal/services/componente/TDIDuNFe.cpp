@@ -290,7 +290,8 @@ QString TDIDuNFe::GerarChaveContingencia(const TNFe& FNFe)
     }
 
     Chave += Exterior ? QStringLiteral("00000000000000")
-                      : FNFe.Dest.CNPJCPF.trimmed().rightJustified(14, u'0');
+                      : QString(FNFe.Dest.CNPJCPF).remove(QRegularExpression(QStringLiteral("[^0-9]")))
+                            .rightJustified(14, u'0');
     const qint64 Centavos = ArredondarMeioPar(FNFe.Total.ICMSTot.vNF, 2).Raw() / 100;
     Chave += QString::number(Centavos).rightJustified(14, u'0');
     Chave += FNFe.Total.ICMSTot.vICMS != Currency() ? u'1' : u'2';
