@@ -83,14 +83,14 @@ bool TDIDuNFe::Enviar(const QString& ALote, bool Imprimir, bool Sincrono, bool Z
                                       "excedido. Quantidade atual: ") +
                        QString::number(NotasFiscais().Count()));
 
+    // Ainda não há DANFE a ligar: o pedido de impressão é recusado antes do envio, para que
+    // uma nota autorizada nunca chegue ao chamador como falha.
+    if (Imprimir)
+        GerarException(QStringLiteral("Componente DANFE não associado."));
+
     NotasFiscais().Assinar();
     NotasFiscais().Validar();
-
-    const bool Resultado = WebServices().Envia(ALote, Sincrono, Zipado);
-
-    // A impressão espera o DANFE: sem ele ligado, nada a imprimir.
-    Q_UNUSED(Imprimir);
-    return Resultado;
+    return WebServices().Envia(ALote, Sincrono, Zipado);
 }
 
 bool TDIDuNFe::Consultar(const QString& AChave, bool AExtrairEventos)

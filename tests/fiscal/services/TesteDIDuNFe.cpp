@@ -40,6 +40,10 @@ TEST(TesteDIDuNFe, EnviarEConsultarRecusamListaVaziaOuGrandeDemaisAntesDeAssinar
               QStringLiteral("ERRO: Conjunto de NF-e transmitidas (máximo de 50 NF-e) excedido. "
                              "Quantidade atual: 51"));
     EXPECT_TRUE(NFe.NotasFiscais()[0].XMLOriginal().isEmpty()) << "assinou antes de recusar";
+    NFe.NotasFiscais().Delete(50);
+    EXPECT_EQ(MensagemDeErro([&] { NFe.Enviar(QStringLiteral("7"), true); }),
+              QStringLiteral("Componente DANFE não associado."));
+    EXPECT_TRUE(NFe.NotasFiscais()[0].XMLOriginal().isEmpty()) << "assinou antes de recusar";
 
     // A mensagem passa pelo log com "ERRO: " à frente.
     QStringList Log;
