@@ -1,23 +1,17 @@
 // Servidor SMTP de teste em 127.0.0.1: texto puro, STARTTLS ou SMTPS, com autenticação.
 #include "tests/support/TServidorSmtpTeste.h"
 
-#include "tests/support/TCertificadosTeste.h"
+#include "tests/support/ServidorLoopback.h"
 
 #include <openssl/err.h>
-#include <openssl/pem.h>
 #include <openssl/ssl.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
-#include <csignal>
 #include <mutex>
-#include <stdexcept>
 #include <vector>
 
 struct TServidorSmtpTeste::TEstado
@@ -103,35 +97,9 @@ QByteArray Endereco(const QByteArray& Comando)
 
 TServidorSmtpTeste::TServidorSmtpTeste(TModo Modo) : FEstado(std::make_unique<TEstado>())
 {
-    std::signal(SIGPIPE, SIG_IGN);
     FEstado->Modo = Modo;
-    const TCertificadosTeste& Certificados = TCertificadosTeste::Instancia();
-    SSL_CTX* Contexto = SSL_CTX_new(TLS_server_method());
-    BIO* Bio = BIO_new_mem_buf(Certificados.Servidor().CertificadoPem.constData(), -1);
-    X509* Certificado = PEM_read_bio_X509(Bio, nullptr, nullptr, nullptr);
-    BIO_free(Bio);
-    Bio = BIO_new_mem_buf(Certificados.Servidor().ChavePem.constData(), -1);
-    EVP_PKEY* Chave = PEM_read_bio_PrivateKey(Bio, nullptr, nullptr, nullptr);
-    BIO_free(Bio);
-    if (!Certificado || !Chave || SSL_CTX_use_certificate(Contexto, Certificado) != 1 ||
-        SSL_CTX_use_PrivateKey(Contexto, Chave) != 1)
-        throw std::runtime_error("Servidor SMTP de teste: certificado do servidor inválido");
-    X509_free(Certificado);
-    EVP_PKEY_free(Chave);
-    FEstado->Contexto = Contexto;
-
-    FEstado->Escuta = socket(AF_INET, SOCK_STREAM, 0);
-    int Sim = 1;
-    setsockopt(FEstado->Escuta, SOL_SOCKET, SO_REUSEADDR, &Sim, sizeof(Sim));
-    sockaddr_in Local{};
-    Local.sin_family = AF_INET;
-    Local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (bind(FEstado->Escuta, reinterpret_cast<sockaddr*>(&Local), sizeof(Local)) != 0 ||
-        listen(FEstado->Escuta, 8) != 0)
-        throw std::runtime_error("Servidor SMTP de teste: não foi possível escutar em 127.0.0.1");
-    socklen_t Tamanho = sizeof(Local);
-    getsockname(FEstado->Escuta, reinterpret_cast<sockaddr*>(&Local), &Tamanho);
-    FPorta = ntohs(Local.sin_port);
+    FEstado->Contexto = ContextoTlsServidorTeste();
+    FEstado->Escuta = EscutarLoopback(FPorta);
     FThread = std::thread([this] { Laco(); });
 }
 
@@ -184,10 +152,7 @@ void TServidorSmtpTeste::Laco()
             if (FEstado->Parar)
                 return;
         }
-        pollfd Espera{FEstado->Escuta, POLLIN, 0};
-        if (poll(&Espera, 1, 50) <= 0)
-            continue;
-        const int Socket = accept(FEstado->Escuta, nullptr, nullptr);
+        const int Socket = AceitarConexao(FEstado->Escuta);
         if (Socket < 0)
             continue;
         FEstado->Conexoes.emplace_back([this, Socket] {
