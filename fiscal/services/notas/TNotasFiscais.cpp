@@ -168,9 +168,12 @@ bool TNotasFiscais::LoadFromFile(const QString& CaminhoArquivo, bool AGerarNFe)
     const QByteArray Texto = Arquivo.readAll();
     const int Antes = Count();
     const bool Resultado = LoadFromString(Texto, AGerarNFe);
-    if (Resultado)
-        for (int I = Antes; I < Count(); ++I)
-            Items(I).SetNomeArq(CaminhoArquivo);
+    // Quem carrega um arquivo conta com uma nota dele: um arquivo sem NF-e é um erro.
+    if (Count() == Antes)
+        throw EDIDuNFeException(QStringLiteral("Nenhuma NF-e encontrada no arquivo ") +
+                                CaminhoArquivo);
+    for (int I = Antes; I < Count(); ++I)
+        Items(I).SetNomeArq(CaminhoArquivo);
     return Resultado;
 }
 

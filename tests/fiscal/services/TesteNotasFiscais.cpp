@@ -195,6 +195,14 @@ TEST_F(TesteNotasFiscais, MarcaDeBytesECodificacaoDeclaradaViramUTF8)
     EXPECT_TRUE(Notas().LoadFromStream(Fluxo));
     EXPECT_EQ(Notas()[0].XMLOriginal(), Utf8);
 
+    const QString SemNota = Pasta.Arquivo(QStringLiteral("status.xml"));
+    QFile Status(SemNota);
+    ASSERT_TRUE(Status.open(QIODevice::WriteOnly));
+    Status.write("<retConsStatServ/>");
+    Status.close();
+    EXPECT_EQ(MensagemDeErro([&] { Notas().LoadFromFile(SemNota); }),
+              QStringLiteral("Nenhuma NF-e encontrada no arquivo ") + SemNota);
+    EXPECT_EQ(Notas().Count(), 1);
     EXPECT_EQ(MensagemDeErro([&] { Notas().LoadFromFile(Pasta.Arquivo(QStringLiteral("nada.xml"))); })
                   .left(34),
               QStringLiteral("Não foi possível abrir o arquivo /"));
