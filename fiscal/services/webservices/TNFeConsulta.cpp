@@ -254,7 +254,9 @@ bool TNFeConsulta::TratarResposta()
         Proc.SetdhRecbto(FprotNFe->dhRecbto());
         Proc.SetnProt(FprotNFe->nProt());
         Proc.SetdigVal(FprotNFe->digVal());
-        Proc.SetcStat(FprotNFe->cStat());
+        // Cancelada sem atualizar o XML: o nfeProc fica com a autorização, o cStat é o da
+        // situação.
+        Proc.SetcStat(TDIDuNFe::CstatCancelada(FcStat) ? FcStat : FprotNFe->cStat());
         Proc.SetxMotivo(FprotNFe->xMotivo());
         Proc.SetcMsg(FprotNFe->cMsg());
         Proc.SetxMsg(FprotNFe->xMsg());

@@ -3,6 +3,7 @@
 
 #include "tests/fiscal/services/TAutorizadorTeste.h"
 #include "tests/support/TPastaTemporaria.h"
+#include "tests/support/ImpressaoQt.h"
 #include "tests/support/TServidorSefazTeste.h"
 
 #include "fiscal/services/componente/TDIDuNFe.h"

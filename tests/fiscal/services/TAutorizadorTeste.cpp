@@ -140,6 +140,12 @@ TAutorizadorTeste::TAutorizadorTeste(TServidorSefazTeste& Servidor)
     Servidor.Roteiro([this](const TRequisicaoRecebida& Requisicao) { return Atender(Requisicao); });
 }
 
+void TAutorizadorTeste::DefinirDigest(const QString& Chave, const QString& digVal)
+{
+    std::lock_guard Guarda(FTrava);
+    FNotas[Chave].digVal = digVal;
+}
+
 QMap<QString, TNotaNaSefaz> TAutorizadorTeste::Notas() const
 {
     std::lock_guard Guarda(FTrava);
@@ -525,7 +531,10 @@ QByteArray TAutorizadorTeste::ConsultarSituacao(const QByteArray& Payload)
 QByteArray TAutorizadorTeste::Inutilizar(const QByteArray& Payload)
 {
     const QByteArray Cabeca = "<retInutNFe versao=\"4.00\" xmlns=\"" + NS + "\">";
-    QString Falha = ErroSchema(Payload, QStringLiteral("inutNFe_v4.00.xsd"));
+    // MT tem leiaute próprio, que aceita o CPF do emitente.
+    QString Falha = ErroSchema(Payload, Payload.contains("<cUF>51</cUF>")
+                                            ? QStringLiteral("MT_inutNFe_v4.00.xsd")
+                                            : QStringLiteral("inutNFe_v4.00.xsd"));
     if (Falha.isEmpty())
         Falha = ErroAssinatura("<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + Payload,
                                QStringLiteral("infInut"));

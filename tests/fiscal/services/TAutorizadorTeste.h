@@ -66,6 +66,8 @@ public:
 
     /// Registra o cancelamento da nota autorizada (evento 110111 com protocolo próprio).
     void Cancelar(const QString& Chave);
+    /// Troca o digVal guardado da nota (o que a consulta da situação devolve).
+    void DefinirDigest(const QString& Chave, const QString& digVal);
     QMap<QString, TNotaNaSefaz> Notas() const;
     /// As mensagens recusadas pela conferência, com o motivo.
     QStringList Falhas() const;

@@ -48,6 +48,8 @@ TEST(TesteWebServicesAutorizacao, NFCeSincronaAutorizadaGravaONfeProc)
     EXPECT_EQ(Nota.NFe().procNFe.nProt(), Sefaz.Autorizador.Notas().value(Chave).nProt);
     EXPECT_TRUE(Nota.Confirmada());
     EXPECT_EQ(Sefaz.NFe.WebServices().Enviar().Protocolo(), Nota.NFe().procNFe.nProt());
+    // Os protocolos vieram na resposta: nenhuma consulta de recibo.
+    ASSERT_EQ(Sefaz.Autorizador.Payloads().size(), 1);
     EXPECT_TRUE(Sefaz.Autorizador.Payloads().value(0).contains("<indSinc>1</indSinc>"));
 
     // O QR Code e o endereço de consulta entraram depois da assinatura, que continua valendo.

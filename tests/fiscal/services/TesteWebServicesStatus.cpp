@@ -110,3 +110,24 @@ TEST(TesteWebServicesStatus, ServidorParadoEsgotaOTempo)
     EXPECT_EQ(Erro, QStringLiteral("Connection Time Out"));
     EXPECT_LT(Relogio.elapsed(), 3900);
 }
+
+TEST(TesteWebServicesStatus, TempoMedioDefineAPrimeiraEsperaDoRecibo)
+{
+    TSefazLocal Sefaz(TpcnModeloDF::moNFe);
+    Sefaz.Autorizador.tMed = 2;
+    Sefaz.Autorizador.Consultas105 = 0;
+    Sefaz.NFe.Configuracoes().WebServices().SetAjustaAguardaConsultaRet(true);
+    ASSERT_TRUE(Sefaz.NFe.WebServices().StatusServico().Executar());
+    Sefaz.NovaNota(1);
+
+    // A espera avisa o componente em fatias curtas, para a janela se redesenhar.
+    int Avisos = 0;
+    Sefaz.NFe.OnStatusChange = [&Avisos] { ++Avisos; };
+    QElapsedTimer Relogio;
+    Relogio.start();
+    ASSERT_TRUE(Sefaz.NFe.Enviar(QStringLiteral("11"), false, false));
+    EXPECT_GE(Relogio.elapsed(), 2000);
+    EXPECT_LT(Relogio.elapsed(), 6000);
+    EXPECT_GE(Avisos, 10);
+    EXPECT_EQ(Sefaz.Autorizador.Payloads().size(), 3); // status, lote e uma consulta
+}
