@@ -51,6 +51,7 @@ struct TCasoQR
     TpcnVersaoQrCode Versao;
     int cUF;
     bool Offline;
+    bool Homologacao = false;
 };
 
 class TesteQRCode : public ::testing::Test
@@ -66,6 +67,8 @@ protected:
         TNFe& Nota = *Nova;
         NotaTeste::PreencherNFCe(Nota);
         Nota.Ide.cUF = Caso.cUF;
+        Nota.Ide.tpAmb = Caso.Homologacao ? TpcnTipoAmbiente::taHomologacao
+                                          : TpcnTipoAmbiente::taProducao;
         Nota.Dest.CNPJCPF = QStringLiteral("123.456.789-09");
         Nota.infNFe.ID = QStringLiteral("NFe") + Chave(Caso);
         Nota.signature.SetDigestValue(DigestValue);
@@ -76,8 +79,11 @@ protected:
         return QString::number(Caso.cUF) + QStringLiteral("24031122233300018165001000000123") +
                (Caso.Offline ? u'9' : u'1') + QStringLiteral("102030405");
     }
-    static QString Base(int cUF)
+    static QString Base(int cUF, bool Homologacao = false)
     {
+        // Minas publica o mesmo endereço nos dois ambientes.
+        if (Homologacao && cUF == 35)
+            return QStringLiteral("https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode");
         return cUF == 35 ? QStringLiteral("https://www.nfce.fazenda.sp.gov.br/qrcode")
                          : QStringLiteral(
                                "https://portalsped.fazenda.mg.gov.br/portalnfce/sistema/qrcode.xhtml");
@@ -95,28 +101,31 @@ TEST_F(TesteQRCode, Versoes1e2PeloManualComHashDoOpenSSL)
          {TCasoQR{TpcnVersaoQrCode::veqr100, 35, false}, TCasoQR{TpcnVersaoQrCode::veqr100, 31, true},
           TCasoQR{TpcnVersaoQrCode::veqr000, 31, false}, TCasoQR{TpcnVersaoQrCode::veqr200, 35, false},
           TCasoQR{TpcnVersaoQrCode::veqr200, 35, true}, TCasoQR{TpcnVersaoQrCode::veqr200, 31, true},
-          TCasoQR{TpcnVersaoQrCode::veqr200, 31, false}}) {
-        SCOPED_TRACE(QStringLiteral("versão %1, UF %2, offline %3")
-                         .arg(int(Caso.Versao)).arg(Caso.cUF).arg(Caso.Offline).toStdString());
+          TCasoQR{TpcnVersaoQrCode::veqr200, 31, false}, TCasoQR{TpcnVersaoQrCode::veqr200, 35, false, true},
+          TCasoQR{TpcnVersaoQrCode::veqr100, 31, true, true}}) {
+        SCOPED_TRACE(QStringLiteral("versão %1, UF %2, offline %3, homologação %4")
+                         .arg(int(Caso.Versao)).arg(Caso.cUF).arg(Caso.Offline).arg(Caso.Homologacao).toStdString());
         PrepararNota(Caso);
         const bool Minusculo = Caso.cUF == 35;
         const QString ChaveNota = Chave(Caso);
+        const QString Ambiente = Caso.Homologacao ? QStringLiteral("2") : QStringLiteral("1");
         QString Esperado;
         if (Caso.Versao <= TpcnVersaoQrCode::veqr100) {
             const QString Parametros =
-                QStringLiteral("chNFe=") + ChaveNota + QStringLiteral("&nVersao=100&tpAmb=1&cDest=") +
+                QStringLiteral("chNFe=") + ChaveNota + QStringLiteral("&nVersao=100&tpAmb=") +
+                Ambiente + QStringLiteral("&cDest=") +
                 Dest + QStringLiteral("&dhEmi=") +
                 Hex(QStringLiteral("2024-03-05T14:07:09-03:00"), Minusculo) +
                 QStringLiteral("&vNF=10.00&vICMS=0.00&digVal=") + Hex(DigestValue, Minusculo) +
                 QStringLiteral("&cIdToken=000002");
-            Esperado = Base(Caso.cUF) + u'?' + Parametros + QStringLiteral("&cHashQRCode=") +
+            Esperado = Base(Caso.cUF, Caso.Homologacao) + u'?' + Parametros + QStringLiteral("&cHashQRCode=") +
                        Sha1(Parametros + ComponenteTeste::CSC);
         } else {
-            QString Parametros = ChaveNota + QStringLiteral("|2|1|");
+            QString Parametros = ChaveNota + QStringLiteral("|2|") + Ambiente + u'|';
             if (Caso.Offline)
                 Parametros += QStringLiteral("05|10.00|") + Hex(DigestValue, Minusculo) + u'|';
             Parametros += u'2';
-            Esperado = Base(Caso.cUF) + QStringLiteral("?p=") + Parametros + u'|' +
+            Esperado = Base(Caso.cUF, Caso.Homologacao) + QStringLiteral("?p=") + Parametros + u'|' +
                        Sha1(Parametros + ComponenteTeste::CSC);
         }
         const QString QRCode = NFe.GetURLQRCode(Nota());
@@ -124,7 +133,7 @@ TEST_F(TesteQRCode, Versoes1e2PeloManualComHashDoOpenSSL)
         EXPECT_EQ(QRCode.right(40), QRCode.right(40).toUpper()) << "o hash fica em maiúsculas";
 
         // A forma com os valores explícitos dá o mesmo texto.
-        EXPECT_EQ(NFe.GetURLQRCode(Caso.cUF, TpcnTipoAmbiente::taProducao, ChaveNota, Dest,
+        EXPECT_EQ(NFe.GetURLQRCode(Caso.cUF, Nota().Ide.tpAmb, ChaveNota, Dest,
                                    Nota().Ide.dEmi, 10, 0, DigestValue, 4.0),
                   Esperado);
     }
