@@ -12,10 +12,18 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 
 #include <memory>
 
 #include <gtest/gtest.h>
+
+// O codificador de QR Code da plataforma chega com a impressão; até lá a leitura de volta pelo
+// zbarimg fica de fora.
+#if __has_include("platform/util/QRCode.h")
+#include "platform/util/QRCode.h"
+#define ORVI_CODIFICADOR_QRCODE 1
+#endif
 
 namespace {
 
@@ -211,5 +219,37 @@ TEST_F(TesteQRCode, VersaoAjustadaPeloLeiauteEEnderecoDeConsulta)
     EXPECT_EQ(NFe.GetURLConsultaNFCe(31, TpcnTipoAmbiente::taHomologacao, 4.0).left(8),
               QStringLiteral("https://"));
 }
+
+#ifdef ORVI_CODIFICADOR_QRCODE
+TEST_F(TesteQRCode, TextosCodificadosELidosDeVoltaPeloZbarimg)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty())
+        GTEST_SKIP() << "zbarimg ausente";
+    for (const TCasoQR& Caso : {TCasoQR{TpcnVersaoQrCode::veqr100, 35, false},
+                                TCasoQR{TpcnVersaoQrCode::veqr200, 31, true},
+                                TCasoQR{TpcnVersaoQrCode::veqr300, 31, true}}) {
+        PrepararNota(Caso);
+        const QString Texto = NFe.GetURLQRCode(Nota());
+        const TMatrizQRCode Matriz = GerarQRCode(Texto, 4);
+        // Imagem PGM com quatro pixels por módulo.
+        const int Escala = 4;
+        const int Lado = Matriz.Lado * Escala;
+        QByteArray Imagem = "P5\n" + QByteArray::number(Lado) + ' ' + QByteArray::number(Lado) +
+                            "\n255\n";
+        for (int Y = 0; Y < Lado; ++Y)
+            for (int X = 0; X < Lado; ++X)
+                Imagem += Matriz.Preto(X / Escala, Y / Escala) ? char(0) : char(255);
+        const QString Arquivo = Pasta.Arquivo(QStringLiteral("qrcode.pgm"));
+        QFile Gravador(Arquivo);
+        ASSERT_TRUE(Gravador.open(QIODevice::WriteOnly));
+        Gravador.write(Imagem);
+        Gravador.close();
+        QProcess Leitor;
+        Leitor.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), Arquivo});
+        Leitor.waitForFinished(30000);
+        EXPECT_EQ(QString::fromUtf8(Leitor.readAllStandardOutput()).trimmed(), Texto);
+    }
+}
+#endif
 
 } // namespace
