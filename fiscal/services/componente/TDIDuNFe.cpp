@@ -27,8 +27,9 @@ TDIDuNFe::TDIDuNFe(QObject* AOwner) : TDIDuDFe(AOwner)
 
 TDIDuNFe::~TDIDuNFe()
 {
-    FNotasFiscais.reset();
+    // Os serviços guardam referências à lista de notas: saem antes dela.
     FWebServices.reset();
+    FNotasFiscais.reset();
 }
 
 std::unique_ptr<TConfiguracoes> TDIDuNFe::CriarConfiguracoes()

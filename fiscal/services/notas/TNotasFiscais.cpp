@@ -206,6 +206,8 @@ bool TNotasFiscais::LoadFromString(const QByteArray& AXMLString, bool AGerarNFe)
             Fim = Resto.indexOf("</NFe>", Inicio);
             Tamanho = 6;
         }
+        if (Fim < 0)
+            break;
         const QByteArray Documento = Resto.mid(Inicio, Fim + Tamanho - Inicio);
         Resto = Resto.mid(Fim + Tamanho).trimmed();
 

@@ -140,6 +140,7 @@ TEST_F(TesteNotasFiscais, VariosDocumentosNumTextoEAFalhaDeUmSaiDaLista)
     EXPECT_EQ(Notas().Count(), 2);
     Notas().Clear();
     EXPECT_FALSE(Notas().LoadFromString("  "));
+    EXPECT_FALSE(Notas().LoadFromString("</NFe><NFe><infNFe>"));
 
     // Um documento que o leitor recusa sai da lista; o anterior fica.
     const QByteArray SemId = "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao=\"4.00\">"
