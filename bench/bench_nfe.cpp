@@ -1,7 +1,9 @@
 // Tempo de montar, escrever, assinar e validar uma NFC-e de 1, 10 e 100 itens como o balcão a
-// envia (GTIN, pagamento e o texto do QR Code gravado junto da assinatura).
+// envia (GTIN, pagamento e o texto do QR Code gravado junto da assinatura), e de ler de volta
+// uma nota de 10 e de 100 itens.
 #include "fiscal/foundation/TDFeSSL.h"
 #include "fiscal/nfe/escrita/TNFeXmlWriter.h"
+#include "fiscal/nfe/leitura/TNFeXmlReader.h"
 #include "fiscal/nfe/modelo/TNFe.h"
 
 #include "tests/fiscal/nfe/NotaTeste.h"
@@ -69,8 +71,26 @@ void EscreverNFCe(benchmark::State& Estado)
     }
 }
 
+/// Só a leitura: o texto assinado de uma NF-e lido para uma nota nova (como a importação de
+/// compras e as listas de notas carregam um arquivo).
+void LerNFe(benchmark::State& Estado)
+{
+    const int Itens = int(Estado.range(0));
+    NotaTeste::TNota Origem;
+    NotaTeste::PreencherNFe(Origem.Nota, Itens);
+    const QByteArray Texto = NotaTeste::Assinar(Origem.Gerar());
+    for (auto _ : Estado) {
+        TNFe Nota;
+        TNFeXmlReader Leitor(&Nota);
+        Leitor.SetArquivo(Texto);
+        benchmark::DoNotOptimize(Leitor.LerXml());
+    }
+    Estado.SetLabel(std::to_string(Texto.size()) + " bytes");
+}
+
 } // namespace
 
 BENCHMARK(EmitirNFCe)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(EscreverNFCe)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LerNFe)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -1,4 +1,5 @@
-// Alvo de fuzzing dos leitores de XML: modelo de documento, leitor de texto e retornos.
+// Alvo de fuzzing dos leitores de XML: modelo de documento, leitor de texto, retornos e o
+// leitor da NF-e.
 #include "fiscal/foundation/DIDuXmlBase.h"
 #include "fiscal/foundation/EDIDuException.h"
 #include "fiscal/foundation/EDIDuXmlException.h"
@@ -12,6 +13,8 @@
 #include "fiscal/foundation/TRetEventoNFe.h"
 #include "fiscal/foundation/TSignature.h"
 #include "fiscal/foundation/TretEnvDFe.h"
+#include "fiscal/nfe/leitura/TNFeXmlReader.h"
+#include "fiscal/nfe/modelo/TNFe.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -94,5 +97,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Dados, size_t Tamanho)
     TRetEventoNFe Evento;
     Evento.SetXmlRetorno(Texto);
     (void)Evento.LerXml();
+
+    // A nota lida pela metade é descartada, como a lista de notas faz.
+    TNFe Nota;
+    TNFeXmlReader Leitor(&Nota);
+    Leitor.SetArquivo(Texto);
+    try {
+        (void)Leitor.LerXml();
+    } catch (const EDIDuException&) {
+    } catch (const EDIDuXmlException&) {
+    }
     return 0;
 }

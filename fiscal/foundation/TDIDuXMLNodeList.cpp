@@ -19,14 +19,20 @@ TDIDuXmlNodeArray TDIDuXMLNodeList::Filtrar(TCasa Casa, bool SoPrimeiro) const
 
 namespace {
 
+// Só elementos: um comentário ou uma instrução de processamento com o nome do campo (que a
+// assinatura não cobre) nunca é lido no lugar dele.
 auto PorNome(const QString& Name)
 {
-    return [&Name](const TDIDuXmlNode& No) { return No.Name() == Name; };
+    return [&Name](const TDIDuXmlNode& No) {
+        return No.NodeType() == TDIDuXmlNodeType::ntElement && No.Name() == Name;
+    };
 }
 
 auto PorNomeLocal(const QString& Name)
 {
-    return [&Name](const TDIDuXmlNode& No) { return No.LocalName() == Name; };
+    return [&Name](const TDIDuXmlNode& No) {
+        return No.NodeType() == TDIDuXmlNodeType::ntElement && No.LocalName() == Name;
+    };
 }
 
 TDIDuXmlNode* Primeiro(const TDIDuXmlNodeArray& Nos)

@@ -7,6 +7,7 @@
 
 #include "platform/util/TextoUtil.h"
 
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QIODevice>
 
@@ -128,67 +129,148 @@ QVariant Converter(TpcnTipoCampo Tipo, const QString& TAG, const QString& T, boo
     throw EDIDuException(QStringLiteral("Tag <%1> com conteúdo inválido. %2").arg(TAG, T));
 }
 
+/// O texto como o XML o lê: sem comentários nem instruções de processamento (um que não
+/// termina leva o resto do texto) e com o conteúdo das seções CDATA escapado como texto.
+/// Uma passada só.
+QByteArray TextoSemMarcacaoNaoLida(const QByteArray& Texto)
+{
+    if (!Texto.contains("<!--") && !Texto.contains("<?") && !Texto.contains("<![CDATA["))
+        return Texto;
+    const QByteArrayView T(Texto);
+    QByteArray R;
+    R.reserve(Texto.size());
+    qsizetype I = 0;
+    while (I < T.size()) {
+        const qsizetype Marca = T.indexOf('<', I);
+        if (Marca < 0) {
+            R.append(T.sliced(I));
+            break;
+        }
+        R.append(T.sliced(I, Marca - I));
+        const QByteArrayView Resto = T.sliced(Marca);
+        if (Resto.startsWith("<!--")) {
+            const qsizetype F = T.indexOf("-->", Marca + 4);
+            I = F < 0 ? T.size() : F + 3;
+        } else if (Resto.startsWith("<?")) {
+            const qsizetype F = T.indexOf("?>", Marca + 2);
+            I = F < 0 ? T.size() : F + 2;
+        } else if (Resto.startsWith("<![CDATA[")) {
+            const qsizetype Conteudo = Marca + 9;
+            const qsizetype F = T.indexOf("]]>", Conteudo);
+            const QByteArrayView Dentro = T.sliced(Conteudo, (F < 0 ? T.size() : F) - Conteudo);
+            for (const char C : Dentro) {
+                if (C == '&')
+                    R.append("&amp;");
+                else if (C == '<')
+                    R.append("&lt;");
+                else if (C == '>')
+                    R.append("&gt;");
+                else
+                    R.append(C);
+            }
+            I = F < 0 ? T.size() : F + 3;
+        } else {
+            R.append('<');
+            I = Marca + 1;
+        }
+    }
+    return R;
+}
+
 } // namespace
 
 TLeitor::TLeitor()
 {
-    for (int I = 0; I < NiveisLeitor; ++I)
+    for (int I = 0; I < NiveisLeitor; ++I) {
         FNivel.append(QByteArray());
+        FCursores.append(TCursor());
+    }
 }
 
 bool TLeitor::CarregarArquivo(const QString& CaminhoArquivo)
 {
-    FArquivo = CarregarArquivoTexto(CaminhoArquivo);
+    SetArquivo(CarregarArquivoTexto(CaminhoArquivo));
     return true;
 }
 
 bool TLeitor::CarregarArquivo(QIODevice& Stream)
 {
-    FArquivo = Stream.readAll();
+    SetArquivo(Stream.readAll());
     return true;
+}
+
+void TLeitor::SetArquivo(const QByteArray& Valor)
+{
+    FArquivo = Valor;
+    FTexto = TextoSemMarcacaoNaoLida(Valor);
+    for (TCursor& Cursor : FCursores)
+        Cursor.Valido = false;
+}
+
+void TLeitor::SetGrupo(const QByteArray& Valor)
+{
+    FGrupo = TextoSemMarcacaoNaoLida(Valor);
 }
 
 QByteArray TLeitor::rExtrai(int nivel, const QString& TagInicio, const QString& TagFim, int item)
 {
-    FNivel[0] = FArquivo;
+    FNivel[0] = FTexto;
     FGrupo.clear();
     if (nivel < 1 || nivel >= NiveisLeitor)
         return {};
-    QByteArray S = FNivel[nivel - 1];
+    // Um nível novo muda o texto de onde os níveis de baixo recortam.
+    for (int Abaixo = nivel + 1; Abaixo < NiveisLeitor; ++Abaixo)
+        FCursores[Abaixo].Valido = false;
+    const QByteArray& S = FNivel[nivel - 1];
     const QByteArray I = TagInicio.trimmed().toUtf8();
     const QByteArray F = (TagFim.trimmed().isEmpty() ? TagInicio : TagFim).trimmed().toUtf8();
     const QByteArray Fim = "</" + F + ">";
     const QByteArray FimPrefixado = "</" + F + ":";
 
-    auto FimDoGrupo = [&](const QByteArray& Texto, qsizetype De) -> qsizetype {
-        qsizetype P = Texto.indexOf(Fim, De);
-        if (P >= 0)
+    // Tudo por posições no texto do nível, sem copiar o resto a cada grupo pulado.
+    auto FimDoGrupo = [&](qsizetype De, qsizetype Limite) -> qsizetype {
+        qsizetype P = S.indexOf(Fim, De);
+        if (P >= 0 && P + Fim.size() <= Limite)
             return P + Fim.size();
-        P = Texto.indexOf(FimPrefixado, De);
-        if (P < 0)
+        P = S.indexOf(FimPrefixado, De);
+        if (P < 0 || P + FimPrefixado.size() > Limite)
             return -1;
-        const qsizetype Fecha = Texto.indexOf('>', P);
-        return Fecha < 0 ? -1 : Fecha + 1;
+        const qsizetype Fecha = S.indexOf('>', P);
+        return Fecha < 0 || Fecha >= Limite ? -1 : Fecha + 1;
     };
 
-    for (int Pulados = 1; Pulados < item; ++Pulados) {
-        const qsizetype P = S.indexOf(Fim);
-        if (P < 0)
-            return {};
-        S = S.mid(P + Fim.size());
+    TCursor& Cursor = FCursores[nivel];
+    qsizetype Desde = 0;
+    int Pulados = 1;
+    if (Cursor.Valido && Cursor.Fim == Fim && Cursor.Item <= item) {
+        Desde = Cursor.Desde;
+        Pulados = Cursor.Item;
     }
-    const qsizetype Corte = FimDoGrupo(S, 0);
+    for (; Pulados < item; ++Pulados) {
+        const qsizetype P = S.indexOf(Fim, Desde);
+        if (P < 0) {
+            Cursor.Valido = false;
+            return {};
+        }
+        Desde = P + Fim.size();
+    }
+    Cursor = TCursor{true, Fim, item, Desde};
+
+    const qsizetype Corte = FimDoGrupo(Desde, S.size());
     if (Corte < 0)
         return {};
-    S.truncate(Corte);
-    qsizetype Inicio = S.indexOf("<" + I + ">");
+    auto Abertura = [&](const QByteArray& Marca) -> qsizetype {
+        const qsizetype P = S.indexOf(Marca, Desde);
+        return P >= 0 && P + Marca.size() <= Corte ? P : -1;
+    };
+    qsizetype Inicio = Abertura("<" + I + ">");
     if (Inicio < 0)
-        Inicio = S.indexOf("<" + I + " ");
+        Inicio = Abertura("<" + I + " ");
     if (Inicio < 0)
-        Inicio = S.indexOf("<" + I + ":");
+        Inicio = Abertura("<" + I + ":");
     if (Inicio < 0)
         return {};
-    const qsizetype Final = FimDoGrupo(S, Inicio);
+    const qsizetype Final = FimDoGrupo(Inicio, Corte);
     if (Final < 0)
         return {};
     QByteArray Resultado = S.mid(Inicio, Final - Inicio);
@@ -299,7 +381,7 @@ int TLeitor::PosLast(const QString& SubStr, const QString& S)
 void TLeitor::GroupRestore(bool ARemoveLast)
 {
     if (FGroup.isEmpty()) {
-        FGrupo = FArquivo;
+        FGrupo = FTexto;
         return;
     }
     FGrupo = ARemoveLast ? FGroup.takeLast() : FGroup.last();

@@ -11,7 +11,10 @@
 class QIODevice;
 
 /// Lê XML como texto, sem montar árvore: rExtrai recorta o item-ésimo grupo de um nível,
-/// rCampo lê um campo do grupo atual. O texto é UTF-8.
+/// rCampo lê um campo do grupo atual. O texto é UTF-8. Como no XML, comentários e instruções
+/// de processamento não são lidos e o conteúdo de uma seção CDATA é texto (os grupos e os
+/// campos vêm do texto já sem eles, com o CDATA escapado). Percorrer os itens de um nível em
+/// ordem (item 1, 2, 3...) continua de onde o item anterior parou: a leitura é linear.
 class TLeitor
 {
 public:
@@ -43,15 +46,29 @@ public:
     /// Grupo volta a ser o último guardado (retirado com ARemoveLast); sem guardados, o arquivo.
     void GroupRestore(bool ARemoveLast = true);
 
+    /// O texto como foi dado.
     const QByteArray& Arquivo() const { return FArquivo; }
-    void SetArquivo(const QByteArray& Valor) { FArquivo = Valor; }
+    void SetArquivo(const QByteArray& Valor);
     const QByteArray& Grupo() const { return FGrupo; }
-    void SetGrupo(const QByteArray& Valor) { FGrupo = Valor; }
+    void SetGrupo(const QByteArray& Valor);
     bool FloatIsIntString() const { return FFloatIsIntString; }
     void SetFloatIsIntString(bool Valor) { FFloatIsIntString = Valor; }
 
 private:
+    /// Onde parou a busca do último item extraído de um nível: o item seguinte do mesmo grupo
+    /// começa dali em vez de pular de novo os anteriores.
+    struct TCursor
+    {
+        bool Valido = false;
+        QByteArray Fim;
+        int Item = 0;
+        qsizetype Desde = 0;
+    };
+
     QByteArray FArquivo;
+    /// FArquivo sem comentários nem instruções e com o CDATA escapado: o texto lido.
+    QByteArray FTexto;
+    QList<TCursor> FCursores;
     QByteArray FGrupo;
     QList<QByteArray> FNivel;
     QList<QByteArray> FGroup;

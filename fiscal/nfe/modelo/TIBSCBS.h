@@ -3,6 +3,7 @@
 
 #include "fiscal/foundation/ConversaoReforma.h"
 
+#include <QDate>
 #include <QString>
 
 /// Imposto seletivo do item (grupo "IS").
@@ -165,6 +166,8 @@ struct TgTransfCred
 
 struct TCredPresIBSZFM
 {
+    /// Competência de apuração (ano e mês; o dia não conta).
+    QDate competApur;
     TTpCredPresIBSZFM tpCredPresIBSZFM = TTpCredPresIBSZFM::tcpNenhum;
     double vCredPresIBSZFM = 0;
 
@@ -178,6 +181,8 @@ struct TIBSCBS
     TgIBSCBS gIBSCBS;
     TgIBSCBSMono gIBSCBSMono;
     TgTransfCred gTransfCred;
+    /// Base do crédito presumido da operação (gCredPresOper).
+    double vBCCredPres = 0;
     TCredPresIBSZFM gCredPresIBSZFM;
 
     void Assign(const TIBSCBS& Origem) { *this = Origem; }

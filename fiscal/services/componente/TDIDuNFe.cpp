@@ -27,8 +27,9 @@ TDIDuNFe::TDIDuNFe(QObject* AOwner) : TDIDuDFe(AOwner)
 
 TDIDuNFe::~TDIDuNFe()
 {
-    FNotasFiscais.reset();
+    // Os serviços guardam referências à lista de notas: saem antes dela.
     FWebServices.reset();
+    FNotasFiscais.reset();
 }
 
 std::unique_ptr<TConfiguracoes> TDIDuNFe::CriarConfiguracoes()
@@ -83,14 +84,14 @@ bool TDIDuNFe::Enviar(const QString& ALote, bool Imprimir, bool Sincrono, bool Z
                                       "excedido. Quantidade atual: ") +
                        QString::number(NotasFiscais().Count()));
 
+    // Ainda não há DANFE a ligar: o pedido de impressão é recusado antes do envio, para que
+    // uma nota autorizada nunca chegue ao chamador como falha.
+    if (Imprimir)
+        GerarException(QStringLiteral("Componente DANFE não associado."));
+
     NotasFiscais().Assinar();
     NotasFiscais().Validar();
-
-    const bool Resultado = WebServices().Envia(ALote, Sincrono, Zipado);
-
-    // A impressão espera o DANFE: sem ele ligado, nada a imprimir.
-    Q_UNUSED(Imprimir);
-    return Resultado;
+    return WebServices().Envia(ALote, Sincrono, Zipado);
 }
 
 bool TDIDuNFe::Consultar(const QString& AChave, bool AExtrairEventos)
@@ -290,7 +291,8 @@ QString TDIDuNFe::GerarChaveContingencia(const TNFe& FNFe)
     }
 
     Chave += Exterior ? QStringLiteral("00000000000000")
-                      : FNFe.Dest.CNPJCPF.trimmed().rightJustified(14, u'0');
+                      : QString(FNFe.Dest.CNPJCPF).remove(QRegularExpression(QStringLiteral("[^0-9]")))
+                            .rightJustified(14, u'0');
     const qint64 Centavos = ArredondarMeioPar(FNFe.Total.ICMSTot.vNF, 2).Raw() / 100;
     Chave += QString::number(Centavos).rightJustified(14, u'0');
     Chave += FNFe.Total.ICMSTot.vICMS != Currency() ? u'1' : u'2';

@@ -34,11 +34,12 @@ public:
     /// Guarda o novo estado e chama OnStatusChange só quando ele muda.
     void SetStatus(TStatusDIDuNFe stNewStatus);
 
-    /// Autoriza toda a lista num lote: assina, valida e envia (síncrono: uma nota por vez com
-    /// indSinc 1; zipado: o lote vai compactado). True ou exceção com o motivo da autoridade.
-    bool Enviar(const QString& ALote, bool Imprimir = true, bool Sincrono = false,
+    /// Autoriza toda a lista num lote: assina, valida e envia (síncrono: indSinc 1; zipado: o
+    /// lote vai compactado). True ou exceção com o motivo da autoridade. Imprimir, sem DANFE
+    /// ligado, é recusado antes de assinar.
+    bool Enviar(const QString& ALote, bool Imprimir = false, bool Sincrono = false,
                 bool Zipado = false);
-    bool Enviar(qint64 ALote, bool Imprimir = true, bool Sincrono = false, bool Zipado = false);
+    bool Enviar(qint64 ALote, bool Imprimir = false, bool Sincrono = false, bool Zipado = false);
     /// Situação da nota da chave (a lista é esvaziada antes) ou de cada nota carregada. Sempre
     /// True; a resposta fica em WebServices().Consulta().
     bool Consultar(const QString& AChave = {}, bool AExtrairEventos = false);

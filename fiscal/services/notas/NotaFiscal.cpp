@@ -9,7 +9,7 @@
 #include "fiscal/foundation/TDIDuXmlDocument.h"
 #include "fiscal/foundation/TDIDuXmlNode.h"
 #include "fiscal/nfe/escrita/TNFeXmlWriter.h"
-#include "fiscal/services/notas/LeitorNFe.h"
+#include "fiscal/nfe/leitura/TNFeXmlReader.h"
 #include "fiscal/nfe/modelo/TNFe.h"
 #include "fiscal/services/componente/EDIDuNFeException.h"
 #include "fiscal/services/componente/TDIDuNFe.h"
@@ -44,7 +44,7 @@ NotaFiscal::NotaFiscal(TNotasFiscais& Collection2)
       FConfiguracoes(Collection2.Configuracoes())
 {
     FNFeW = std::make_unique<TNFeXmlWriter>(*FNFe);
-    FNFeR = std::make_unique<TNFeXmlReader>(*FNFe);
+    FNFeR = std::make_unique<TNFeXmlReader>(FNFe.get());
     FNFeIniR = std::make_unique<TNFeIniReader>(*FNFe);
     FNFeIniW = std::make_unique<TNFeIniWriter>(*FNFe);
 

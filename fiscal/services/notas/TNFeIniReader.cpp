@@ -1,7 +1,7 @@
 // Leitor da nota a partir de texto INI: seções dos grupos, chaves dos campos.
 #include "fiscal/services/notas/TNFeIniReader.h"
 
-#include "fiscal/services/notas/LeitorNFe.h"
+#include "fiscal/nfe/leitura/TNFeXmlReader.h"
 #include "fiscal/services/componente/EDIDuNFeException.h"
 
 #include <QHash>
@@ -185,7 +185,7 @@ QByteArray TNFeIniReader::XmlDoIni(const QString& AIniString) const
 
 bool TNFeIniReader::LerIni(const QString& AIniString)
 {
-    TNFeXmlReader Leitor(FNFe);
+    TNFeXmlReader Leitor(&FNFe);
     Leitor.SetArquivo(XmlDoIni(AIniString));
     return Leitor.LerXml();
 }

@@ -168,9 +168,12 @@ bool TNotasFiscais::LoadFromFile(const QString& CaminhoArquivo, bool AGerarNFe)
     const QByteArray Texto = Arquivo.readAll();
     const int Antes = Count();
     const bool Resultado = LoadFromString(Texto, AGerarNFe);
-    if (Resultado)
-        for (int I = Antes; I < Count(); ++I)
-            Items(I).SetNomeArq(CaminhoArquivo);
+    // Quem carrega um arquivo conta com uma nota dele: um arquivo sem NF-e é um erro.
+    if (Count() == Antes)
+        throw EDIDuNFeException(QStringLiteral("Nenhuma NF-e encontrada no arquivo ") +
+                                CaminhoArquivo);
+    for (int I = Antes; I < Count(); ++I)
+        Items(I).SetNomeArq(CaminhoArquivo);
     return Resultado;
 }
 
@@ -203,6 +206,8 @@ bool TNotasFiscais::LoadFromString(const QByteArray& AXMLString, bool AGerarNFe)
             Fim = Resto.indexOf("</NFe>", Inicio);
             Tamanho = 6;
         }
+        if (Fim < 0)
+            break;
         const QByteArray Documento = Resto.mid(Inicio, Fim + Tamanho - Inicio);
         Resto = Resto.mid(Fim + Tamanho).trimmed();
 

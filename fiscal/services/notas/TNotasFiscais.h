@@ -54,8 +54,8 @@ public:
     void ImprimirResumidoPDF();
     void ImprimirResumidoPDF(QIODevice& AStream);
 
-    /// Uma nota por documento do arquivo, cada uma com NomeArq := CaminhoArquivo. True quando
-    /// a lista tem ao menos uma nota.
+    /// Uma nota por documento do arquivo, cada uma com NomeArq := CaminhoArquivo. Um arquivo que
+    /// não abre ou não tem NF-e lança EDIDuNFeException.
     bool LoadFromFile(const QString& CaminhoArquivo, bool AGerarNFe = false);
     bool LoadFromStream(QIODevice& AStream, bool AGerarNFe = false);
     /// Corta o texto em documentos (NFe, nfeProc ou procNFe, cada um até o fim do elemento que

@@ -175,6 +175,57 @@ TEST(TLeitor, ExtraiGruposPorOrdemECampos)
     EXPECT_THROW(L.rCampo(tcDe1, "cStat"), EDIDuException);
 }
 
+TEST(TLeitor, ComentariosInstrucoesECDATAComoNoXml)
+{
+    using enum TpcnTipoCampo;
+    TLeitor L;
+    // Um valor forjado num comentário ou numa instrução (fora do que a assinatura cobre) não é
+    // lido; o conteúdo de um CDATA é texto, nunca marcação.
+    L.SetArquivo("<?xml version=\"1.0\"?><ret><!-- <protNFe><nProt>999</nProt></protNFe> -->"
+                 "<protNFe><infProt><!-- <cStat>100</cStat> --><cStat>217</cStat>"
+                 "<?cStat 100?><xMotivo><![CDATA[<b>Rejei&ccedil;\xC3\xA3o</b>]]></xMotivo>"
+                 "<nProt>123</nProt></infProt></protNFe><!-- sem fim <protNFe>");
+    ASSERT_FALSE(L.rExtrai(1, "protNFe").isEmpty());
+    EXPECT_EQ(L.rCampo(tcInt, "cStat"), 217);
+    EXPECT_EQ(L.rCampo(tcStr, "xMotivo"), QString::fromUtf8("<b>Rejei&ccedil;ão</b>"));
+    EXPECT_EQ(L.rCampo(tcStr, "nProt"), "123");
+    EXPECT_EQ(L.rExtrai(1, "protNFe", "", 2), "");
+    EXPECT_TRUE(L.Arquivo().startsWith("<?xml")); // o texto dado fica como veio
+    L.SetGrupo("<x><!--<v>1</v>--><v>2</v></x>");
+    EXPECT_EQ(L.rCampo(tcInt, "v"), 2);
+}
+
+TEST(TLeitor, MuitosGruposLidosEmOrdemECoerentesAoVoltar)
+{
+    using enum TpcnTipoCampo;
+    QByteArray Texto = "<retConsReciNFe>";
+    const int Quantos = 3000;
+    for (int I = 1; I <= Quantos; ++I)
+        Texto += "<protNFe><infProt><nProt>" + QByteArray::number(I) +
+                 "</nProt></infProt></protNFe>";
+    Texto += "</retConsReciNFe>";
+    TLeitor L;
+    L.SetArquivo(Texto);
+    int Lidos = 0;
+    for (int Item = 1;; ++Item) {
+        if (L.rExtrai(1, "protNFe", "", Item).isEmpty())
+            break;
+        ASSERT_FALSE(L.rExtrai(2, "infProt").isEmpty());
+        ASSERT_EQ(L.rCampo(tcInt, "nProt"), Item);
+        ++Lidos;
+    }
+    EXPECT_EQ(Lidos, Quantos);
+    // Voltar a um item anterior, ou ao mesmo, recomeça a busca e acha o grupo certo.
+    ASSERT_FALSE(L.rExtrai(1, "protNFe", "", 7).isEmpty());
+    EXPECT_EQ(L.rCampo(tcInt, "nProt"), 7);
+    ASSERT_FALSE(L.rExtrai(1, "protNFe", "", 7).isEmpty());
+    EXPECT_EQ(L.rCampo(tcInt, "nProt"), 7);
+    ASSERT_FALSE(L.rExtrai(1, "protNFe", "", 2).isEmpty());
+    EXPECT_EQ(L.rCampo(tcInt, "nProt"), 2);
+    L.SetArquivo("<protNFe><nProt>1</nProt></protNFe>");
+    EXPECT_EQ(L.rExtrai(1, "protNFe", "", 3), "");
+}
+
 TEST(TLeitor, CamposDeDataHoraENumeros)
 {
     using enum TpcnTipoCampo;

@@ -11,7 +11,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class TDFeSSL;
 class TDIDuXmlNode;
@@ -81,5 +83,19 @@ public:
 private:
     TDIDuXmlDocument FDocumento;
 };
+
+/// Uma nota da tabela dos testes de escrita: a nota de base (NFC-e ou NF-e), o que muda nela e
+/// o que se confere na saída.
+struct TVariante
+{
+    QString Nome;
+    bool NFCe;
+    std::function<void(TNFe&)> Preparar;
+    std::function<void(const TXmlLido&, const TNFe&)> Conferir;
+};
+/// As notas dos grupos do leiaute (TesteEscritaNFe.cpp).
+const std::vector<TVariante>& VariantesEscrita();
+/// As notas dos grupos da reforma tributária (TesteEscritaReforma.cpp).
+const std::vector<TVariante>& VariantesReforma();
 
 } // namespace NotaTeste

@@ -21,15 +21,6 @@ const QString HomologacaoItem =
 const QString Chave = QStringLiteral("35240311222333000181650010000001231102030407");
 const QString Inf = QStringLiteral("NFe/infNFe");
 
-/// Uma variante: a nota de base (NFC-e ou NF-e), o que muda nela e o que se confere na saída.
-struct TVariante
-{
-    QString Nome;
-    bool NFCe;
-    std::function<void(TNFe&)> Preparar;
-    std::function<void(const TXmlLido&, const TNFe&)> Conferir;
-};
-
 QStringList L(std::initializer_list<const char*> Nomes)
 {
     QStringList Lista;
@@ -51,7 +42,9 @@ void PreencherEndereco(TLocalNFe& L, const QString& Documento)
     L.CEP = 11010000;
 }
 
-const std::vector<TVariante>& Variantes()
+} // namespace
+
+const std::vector<TVariante>& NotaTeste::VariantesEscrita()
 {
     static const std::vector<TVariante> Lista = {
         {QStringLiteral("nfce_dinheiro_com_troco"), true,
@@ -533,11 +526,9 @@ const std::vector<TVariante>& Variantes()
     return Lista;
 }
 
-} // namespace
-
 TEST(TesteEscritaNFe, NotasDoModeloSaoValidasEAssinadas)
 {
-    for (const TVariante& V : Variantes()) {
+    for (const TVariante& V : VariantesEscrita()) {
         SCOPED_TRACE(V.Nome.toStdString());
         TNota N;
         if (V.NFCe)

@@ -526,6 +526,20 @@ TEST(TesteEscritaNFeChave, XmllintAceitaAsNotasGravadas)
                       Assinado);
         Arquivos.append(Arquivo);
     }
+    // E algumas notas com os grupos da reforma tributária.
+    const std::vector<TVariante>& Reforma = VariantesReforma();
+    for (size_t I = 0; I < Reforma.size(); I += 3) {
+        const TVariante& V = Reforma.at(I);
+        TNota N;
+        V.NFCe ? PreencherNFCe(N.Nota) : PreencherNFe(N.Nota);
+        V.Preparar(N.Nota);
+        const QString Arquivo = Pasta.Arquivo(V.Nome + QStringLiteral(".xml"));
+        QFile Gravador(Arquivo);
+        ASSERT_TRUE(Gravador.open(QIODevice::WriteOnly));
+        Gravador.write(Assinar(N.Gerar()));
+        Gravador.close();
+        Arquivos.append(Arquivo);
+    }
     const QString Schema = QStringLiteral(ORVI_SOURCE_DIR) +
                            QStringLiteral("/resources/xsd/PL_010b_V1.30/nfe_v4.00.xsd");
     int Codigo = -1;
@@ -534,5 +548,5 @@ TEST(TesteEscritaNFeChave, XmllintAceitaAsNotasGravadas)
         QStringList({QStringLiteral("--noout"), QStringLiteral("--schema"), Schema}) + Arquivos,
         QByteArray(), &Codigo);
     EXPECT_EQ(Codigo, 0) << Saida.toStdString();
-    EXPECT_EQ(Saida.count(QStringLiteral(" validates")), 2) << Saida.toStdString();
+    EXPECT_EQ(Saida.count(QStringLiteral(" validates")), Arquivos.size()) << Saida.toStdString();
 }
