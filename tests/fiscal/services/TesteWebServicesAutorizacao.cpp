@@ -246,3 +246,39 @@ TEST(TesteWebServicesAutorizacao, RespostaMalformadaNaoMexeNaNota)
         EXPECT_EQ(Sefaz.NFe.Status(), TStatusDIDuNFe::stIdle);
     }
 }
+
+TEST(TesteWebServicesAutorizacao, QRCodeConferidoPelaAutorizadoraNasVersoesEFormas)
+{
+    struct TCaso
+    {
+        TpcnVersaoQrCode Versao;
+        bool Offline;
+    };
+    for (const TCaso Caso :
+         {TCaso{TpcnVersaoQrCode::veqr200, false}, TCaso{TpcnVersaoQrCode::veqr200, true},
+          TCaso{TpcnVersaoQrCode::veqr300, false}, TCaso{TpcnVersaoQrCode::veqr300, true}}) {
+        SCOPED_TRACE(int(Caso.Versao) * 10 + Caso.Offline);
+        TSefazLocal Sefaz;
+        Sefaz.NFe.Configuracoes().Geral().SetVersaoQRCode(Caso.Versao);
+        NotaFiscal& Nota = Sefaz.NovaNota();
+        if (Caso.Offline) {
+            Nota.NFe().Ide.tpEmis = TpcnTipoEmissao::teOffLine;
+            Nota.NFe().Ide.dhCont = Nota.NFe().Ide.dEmi;
+            Nota.NFe().Ide.xJust = QStringLiteral("SEM CONEXAO COM A INTERNET NO MOMENTO DA VENDA");
+            Nota.GerarXML();
+        }
+        ASSERT_TRUE(Sefaz.NFe.Enviar(QStringLiteral("2"), false, true))
+            << Sefaz.Autorizador.Falhas().join(u'\n').toStdString();
+        EXPECT_TRUE(Sefaz.Autorizador.Falhas().isEmpty())
+            << Sefaz.Autorizador.Falhas().join(u'\n').toStdString();
+        EXPECT_EQ(Nota.cStat(), Caso.Offline ? 150 : 100);
+    }
+
+    // Um CSC diferente do da autorizadora: o hash não confere e a nota é rejeitada.
+    TSefazLocal Sefaz;
+    Sefaz.NFe.Configuracoes().Geral().SetCSC(QStringLiteral("OUTROCSC00000000000000000000000"));
+    NotaFiscal& Nota = Sefaz.NovaNota();
+    EXPECT_EQ(MensagemDeErro([&] { Sefaz.NFe.Enviar(QStringLiteral("2"), false, true); }),
+              QStringLiteral("Rejeição: Código de Hash no QR-Code difere do calculado"));
+    EXPECT_EQ(Nota.cStat(), 0);
+}
