@@ -125,7 +125,7 @@ void TNFeConsulta::DefinirURL()
     FcUF = FNFeChave.left(2).toInt();
     FTpAmb = FNotasFiscais.Count() > 0 ? FNotasFiscais.Items(0).NFe().Ide.tpAmb
                                        : FPConfiguracoes.WebServices().Ambiente();
-    LocalizarServico(Modelo, SecaoDaUF(CodigoUFToSiglaUF(FcUF)), FTpAmb,
+    LocalizarServico(Modelo, SecaoDaUF(SiglaUFDoLog(FcUF)), FTpAmb,
                      FPConfiguracoesNFe.Geral().VersaoDF());
 }
 
@@ -354,7 +354,7 @@ QString TNFeConsulta::GerarMsgLog()
                           "Status Descrição: %6 \r\nUF: %7 \r\nChave Acesso: %8 \r\n"
                           "Recebimento: %9 \r\nProtocolo: %10 \r\nDigest Value: %11 \r\n")
         .arg(Fversao, FNFeChave, TpcnTipoAmbienteToStr(FTpAmb), FverAplic, QString::number(FcStat),
-             FXMotivo, CodigoUFToSiglaUF(FcUF), FNFeChave, DataHoraLog(FDhRecbto, true))
+             FXMotivo, SiglaUFDoLog(FcUF), FNFeChave, DataHoraLog(FDhRecbto, true))
         .arg(FProtocolo, FprotNFe->digVal());
 }
 

@@ -139,7 +139,7 @@ QString TNFeConsultaCadastro::GerarMsgLog()
 {
     return QStringLiteral("Versão Layout: %1 \r\nVersão Aplicativo: %2 \r\nStatus Código: %3 \r\n"
                           "Status Descrição: %4 \r\nUF: %5 \r\nConsulta: %6 \r\n")
-        .arg(Fversao, FverAplic, QString::number(FcStat), FxMotivo, CodigoUFToSiglaUF(FcUF),
+        .arg(Fversao, FverAplic, QString::number(FcStat), FxMotivo, SiglaUFDoLog(FcUF),
              FdhCons.isValid() ? FdhCons.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))
                                : QStringLiteral("30/12/1899 00:00:00"));
 }

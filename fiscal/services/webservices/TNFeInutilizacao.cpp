@@ -146,7 +146,7 @@ QString TNFeInutilizacao::GerarMsgLog()
                           "Status Código: %4 \r\nStatus Descrição: %5 \r\nUF: %6 \r\n"
                           "Recebimento: %7 \r\n")
         .arg(Fversao, TpcnTipoAmbienteToStr(FTpAmb), FverAplic, QString::number(FcStat), FxMotivo,
-             CodigoUFToSiglaUF(FcUF), DataHoraLog(FdhRecbto));
+             SiglaUFDoLog(FcUF), DataHoraLog(FdhRecbto));
 }
 
 QString TNFeInutilizacao::GerarPrefixoArquivo()

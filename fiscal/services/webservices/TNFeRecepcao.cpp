@@ -240,13 +240,13 @@ QString TNFeRecepcao::GerarMsgLog()
                               "Status Código: %4 \r\nStatus Descrição: %5 \r\nUF: %6 \r\n"
                               "dhRecbto: %7 \r\nchNFe: %8 \r\n")
             .arg(Fversao, TpcnTipoAmbienteToStr(FTpAmb), FverAplic, QString::number(FcStat),
-                 FxMotivo, CodigoUFToSiglaUF(FcUF), DataHoraLog(FdhRecbto, true),
+                 FxMotivo, SiglaUFDoLog(FcUF), DataHoraLog(FdhRecbto, true),
                  FNFeRetornoSincrono->protNFe().chDFe());
     return QStringLiteral("Versão Layout: %1 \r\nAmbiente: %2 \r\nVersão Aplicativo: %3 \r\n"
                           "Status Código: %4 \r\nStatus Descrição: %5 \r\nUF: %6 \r\n"
                           "Recibo: %7 \r\nRecebimento: %8 \r\nTempo Médio: %9 \r\n")
         .arg(Fversao, TpcnTipoAmbienteToStr(FTpAmb), FverAplic, QString::number(FcStat), FxMotivo,
-             CodigoUFToSiglaUF(FcUF), FRecibo, DataHoraLog(FdhRecbto), QString::number(FTMed));
+             SiglaUFDoLog(FcUF), FRecibo, DataHoraLog(FdhRecbto), QString::number(FTMed));
 }
 
 QString TNFeRecepcao::GerarPrefixoArquivo()

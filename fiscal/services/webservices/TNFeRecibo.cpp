@@ -42,7 +42,7 @@ QString TNFeRecibo::GerarMsgLog()
                           "Recibo: %4 \r\nStatus Código: %5 \r\nStatus Descrição: %6 \r\n"
                           "UF: %7 \r\n")
         .arg(Fversao, TpcnTipoAmbienteToStr(FTpAmb), FverAplic, FNFeRetorno->nRec(),
-             QString::number(FcStat), FxMotivo, CodigoUFToSiglaUF(FcUF));
+             QString::number(FcStat), FxMotivo, SiglaUFDoLog(FcUF));
 }
 
 QString TNFeRecibo::GerarPrefixoArquivo()

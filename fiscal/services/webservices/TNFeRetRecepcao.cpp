@@ -192,8 +192,7 @@ QString TNFeRetRecepcao::GerarMsgLog()
                           "Recibo: %4 \r\nStatus Código: %5 \r\nStatus Descrição: %6 \r\n"
                           "UF: %7 \r\ncMsg: %8 \r\nxMsg: %9 \r\n")
         .arg(Fversao, TpcnTipoAmbienteToStr(FTpAmb), FverAplic, FNFeRetorno->nRec(),
-             QString::number(FcStat), FxMotivo, CodigoUFToSiglaUF(FcUF), QString::number(FcMsg),
-             FxMsg);
+             QString::number(FcStat), FxMotivo, SiglaUFDoLog(FcUF), QString::number(FcMsg), FxMsg);
 }
 
 QString TNFeRetRecepcao::GerarPrefixoArquivo()

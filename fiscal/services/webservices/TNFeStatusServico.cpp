@@ -100,7 +100,7 @@ bool TNFeStatusServico::TratarResposta()
     FdhRecbto = Retorno.dhRecbto;
     if (Retorno.dhRecbto.isValid() &&
         qAbs(Retorno.dhRecbto.secsTo(DataHoraAtualDFe(FPDFeOwner))) > 50 * 60 && EhSVRS() &&
-        !HorarioVeraoAtivo(CodigoUFToSiglaUF(FcUF), Retorno.dhRecbto))
+        !HorarioVeraoAtivo(SiglaUFDoLog(FcUF), Retorno.dhRecbto))
         FdhRecbto = Retorno.dhRecbto.addSecs(-60 * 60);
     FTMed = Retorno.tMed;
     FdhRetorno = Retorno.dhRetorno;
@@ -119,7 +119,7 @@ QString TNFeStatusServico::GerarMsgLog()
                           "Recebimento: %7\r\nTempo Médio: %8\r\nRetorno: %9\r\n"
                           "Observação: %10\r\n")
         .arg(Fversao, TpcnTipoAmbienteToStr(FtpAmb), FverAplic, QString::number(FcStat), FxMotivo,
-             CodigoUFToSiglaUF(FcUF), DataHoraLog(FdhRecbto), QString::number(FTMed),
+             SiglaUFDoLog(FcUF), DataHoraLog(FdhRecbto), QString::number(FTMed),
              DataHoraLog(FdhRetorno))
         .arg(FxObs);
 }

@@ -145,6 +145,11 @@ QByteArray ConteudoDoElemento(const QByteArray& Texto, const QString& Nome)
     return Texto.mid(FimAbertura, Fechamento - FimAbertura);
 }
 
+QString SiglaUFDoLog(int cUF)
+{
+    return cUF == 90 || cUF == 91 ? QStringLiteral("DF") : CodigoUFToSiglaUF(cUF);
+}
+
 TNFeWebService::TNFeWebService(TDIDuNFe& AOwner)
     : TDFeWebService(AOwner), FPConfiguracoesNFe(AOwner.Configuracoes()), FPComponente(AOwner)
 {

@@ -12,6 +12,10 @@ class TConfiguracoesNFe;
 class TDIDuNFe;
 class TNotasFiscais;
 
+/// A sigla da UF nos resumos do log: 90 e 91 (ambiente nacional) dão "DF", código fora da
+/// tabela dá texto vazio.
+QString SiglaUFDoLog(int cUF);
+
 /// Conteúdo (sem as marcas) do primeiro elemento com o nome dado, com qualquer prefixo e sem
 /// diferença de caixa; vazio quando não há.
 QByteArray ConteudoDoElemento(const QByteArray& Texto, const QString& Nome);

@@ -17,8 +17,17 @@ TEST(TesteWebServicesStatus, EmOperacaoAjustaAEsperaSemCabecalhoComAcaoDoWsdl)
     Sefaz.Autorizador.tMed = 3;
     Sefaz.NFe.Configuracoes().WebServices().SetAjustaAguardaConsultaRet(true);
     TNFeStatusServico& Status = Sefaz.NFe.WebServices().StatusServico();
+    QStringList Log;
+    Sefaz.NFe.OnGerarLog = [&Log](const QString& Linha, bool&) { Log.append(Linha); };
 
     ASSERT_TRUE(Status.Executar()) << Status.Msg().toStdString();
+    ASSERT_EQ(Log.size(), 2);
+    EXPECT_EQ(Log[0], QStringLiteral("Inicio TNFeStatusServico"));
+    EXPECT_TRUE(Log[1].startsWith(QStringLiteral("Versão Layout: 4.00 \r\nAmbiente: 1\r\n"
+                                                 "Versão Aplicativo: SEFAZ-TESTE \r\n"
+                                                 "Status Código: 107\r\nStatus Descrição: "
+                                                 "Serviço em Operação\r\nUF: SP\r\n")))
+        << Log[1].toStdString();
     EXPECT_EQ(Status.cStat(), 107);
     EXPECT_EQ(Status.xMotivo(), QStringLiteral("Serviço em Operação"));
     EXPECT_EQ(Status.TMed(), 3);
