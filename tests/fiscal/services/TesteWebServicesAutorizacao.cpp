@@ -282,3 +282,18 @@ TEST(TesteWebServicesAutorizacao, QRCodeConferidoPelaAutorizadoraNasVersoesEForm
               QStringLiteral("Rejeição: Código de Hash no QR-Code difere do calculado"));
     EXPECT_EQ(Nota.cStat(), 0);
 }
+
+TEST(TesteWebServicesAutorizacao, LoteAindaEmProcessamentoDepoisDasTentativas)
+{
+    TSefazLocal Sefaz(TpcnModeloDF::moNFe);
+    Sefaz.Autorizador.Consultas105 = 10;
+    Sefaz.NFe.Configuracoes().WebServices().SetTentativas(1);
+    NotaFiscal& Nota = Sefaz.NovaNota(1);
+    EXPECT_EQ(MensagemDeErro([&] { Sefaz.NFe.Enviar(QStringLiteral("4"), false, false); }),
+              QStringLiteral("Lote em processamento"));
+    // O lote e duas consultas (a primeira e uma repetição); a nota fica como estava.
+    EXPECT_EQ(Sefaz.Autorizador.Payloads().size(), 3);
+    EXPECT_EQ(Sefaz.NFe.WebServices().Retorno().cStat(), 105);
+    EXPECT_EQ(Nota.cStat(), 0);
+    EXPECT_EQ(Sefaz.NFe.Status(), TStatusDIDuNFe::stIdle);
+}
