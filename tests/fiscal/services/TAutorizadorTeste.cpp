@@ -376,7 +376,9 @@ QByteArray TAutorizadorTeste::ProtocolarNota(const QByteArray& NFe, QString& Fal
     const QString Chave = LerAtributo(Inf, QStringLiteral("Id")).mid(3);
     const int nNF = Campo(Inf, QStringLiteral("nNF")).toInt();
     const int Modelo = Campo(Inf, QStringLiteral("mod")).toInt();
-    const QString DigestValue = Campo(Documento.Root(), QStringLiteral("DigestValue"));
+    const QString DigestValue = DigValForcado.isEmpty()
+                                    ? Campo(Documento.Root(), QStringLiteral("DigestValue"))
+                                    : DigValForcado;
     int cStat = 100;
     QString xMotivo = QStringLiteral("Autorizado o uso da NF-e");
 

@@ -57,6 +57,8 @@ public:
     int tMed = 1;
     /// cStat por número da nota (nNF) para rejeitar ou denegar (302, 539...).
     QMap<int, int> ResultadoPorNumero;
+    /// digVal devolvido nos protocolos em vez do resumo da nota (vazio: o da nota).
+    QString DigValForcado;
     /// Responde o pedido síncrono com 103 e recibo.
     bool SincronoComRecibo = false;
     TDefeitoResposta Defeito = TDefeitoResposta::Nenhum;

@@ -297,3 +297,27 @@ TEST(TesteWebServicesAutorizacao, LoteAindaEmProcessamentoDepoisDasTentativas)
     EXPECT_EQ(Nota.cStat(), 0);
     EXPECT_EQ(Sefaz.NFe.Status(), TStatusDIDuNFe::stIdle);
 }
+
+TEST(TesteWebServicesAutorizacao, DigestDiferenteNoProtocoloSoRecusadoComValidarDigest)
+{
+    const QString Outro = QStringLiteral("AAAAAAAAAAAAAAAAAAAAAAAAAAA=");
+    for (const bool Validar : {true, false}) {
+        SCOPED_TRACE(Validar);
+        TSefazLocal Sefaz(TpcnModeloDF::moNFe);
+        Sefaz.Autorizador.Consultas105 = 0;
+        Sefaz.Autorizador.DigValForcado = Outro;
+        Sefaz.NFe.Configuracoes().Geral().SetValidarDigest(Validar);
+        NotaFiscal& Nota = Sefaz.NovaNota(1);
+        const QString Erro =
+            MensagemDeErro([&] { Sefaz.NFe.Enviar(QStringLiteral("12"), false, false); });
+        if (Validar) {
+            EXPECT_EQ(Erro, QStringLiteral("DigestValue do documento ") + Nota.NumID() +
+                                QStringLiteral(" não confere."));
+            EXPECT_EQ(Nota.cStat(), 0);
+        } else {
+            EXPECT_EQ(Erro, QStringLiteral("(nenhuma exceção)"));
+            EXPECT_EQ(Nota.NFe().procNFe.digVal(), Outro);
+            EXPECT_TRUE(Nota.Confirmada());
+        }
+    }
+}
