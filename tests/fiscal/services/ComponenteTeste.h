@@ -14,7 +14,6 @@ inline const QString CSC = QStringLiteral("A1B2C3D4E5F6A7B8C9D0E1F2A3B4C5D6");
 inline const int IdCSC = 2;
 
 /// Leiaute 4.00, produção, SP, QR Code 2, certificado A1 de teste e os arquivos na pasta dada.
-void Configurar(TDIDuNFe& NFe, const QString& Pasta,
-                TpcnModeloDF Modelo = TpcnModeloDF::moNFCe);
+void Configurar(TDIDuNFe& NFe, const QString& Pasta, TpcnModeloDF Modelo = TpcnModeloDF::moNFCe);
 
 } // namespace ComponenteTeste

@@ -74,9 +74,9 @@ TEST(TesteDIDuNFe, EstadosDeCadaServicoNaOrdemContraASefazLocal)
                                          TpcnIndOperacao::ioConsultaCSC, 0, QString()));
 
     using S = TStatusDIDuNFe;
-    EXPECT_EQ(Sefaz.Estados, (QList<S>{S::stNFeRecepcao, S::stIdle, S::stNFeConsulta, S::stIdle,
-                                       S::stNFeInutilizacao, S::stIdle, S::stAdmCSCNFCe,
-                                       S::stIdle}));
+    EXPECT_EQ(Sefaz.Estados,
+              (QList<S>{S::stNFeRecepcao, S::stIdle, S::stNFeConsulta, S::stIdle,
+                        S::stNFeInutilizacao, S::stIdle, S::stAdmCSCNFCe, S::stIdle}));
     EXPECT_TRUE(Sefaz.Autorizador.Falhas().isEmpty())
         << Sefaz.Autorizador.Falhas().join(u'\n').toStdString();
 }
@@ -201,8 +201,8 @@ TEST(TesteDIDuNFe, NotaPorEmailComOXmlAnexadoPelaChave)
     const qsizetype Posicao = Dados.indexOf(Marca);
     ASSERT_GE(Posicao, 0) << Dados.left(600).constData();
     const qsizetype Inicio = Dados.indexOf("\r\n\r\n", Posicao) + 4;
-    const QByteArray Anexo =
-        QByteArray::fromBase64(Dados.mid(Inicio, Dados.indexOf("--", Inicio) - Inicio).replace("\r\n", ""));
+    const QByteArray Anexo = QByteArray::fromBase64(
+        Dados.mid(Inicio, Dados.indexOf("--", Inicio) - Inicio).replace("\r\n", ""));
     EXPECT_EQ(Anexo, Nota.XMLOriginal());
     EXPECT_EQ(Mensagens.first().Destinatarios,
               (QList<QByteArray>{"cliente@teste.com.br", "copia@teste.com.br"}));

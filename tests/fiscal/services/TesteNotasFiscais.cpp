@@ -112,9 +112,11 @@ TEST_F(TesteNotasFiscais, ValidacaoRecusaNotaForaDoSchema)
     Nota.NFe().Emit.xNome.clear();
     Nota.Assinar();
     NFe.Configuracoes().Geral().SetExibirErroSchema(false);
-    EXPECT_TRUE(MensagemDeErro([&] { Nota.Validar(); })
-                    .startsWith(QStringLiteral("Falha na validação dos dados da nota: 77\r\n")));
-    EXPECT_TRUE(Nota.ErroValidacaoCompleto().startsWith(Nota.ErroValidacao() + QStringLiteral("\r\n")));
+    EXPECT_TRUE(MensagemDeErro([&] {
+                    Nota.Validar();
+                }).startsWith(QStringLiteral("Falha na validação dos dados da nota: 77\r\n")));
+    EXPECT_TRUE(
+        Nota.ErroValidacaoCompleto().startsWith(Nota.ErroValidacao() + QStringLiteral("\r\n")));
     EXPECT_GT(Nota.ErroValidacaoCompleto().size(), Nota.ErroValidacao().size() + 2);
 }
 
@@ -143,8 +145,9 @@ TEST_F(TesteNotasFiscais, VariosDocumentosNumTextoEAFalhaDeUmSaiDaLista)
     EXPECT_FALSE(Notas().LoadFromString("</NFe><NFe><infNFe>"));
 
     // Um documento que o leitor recusa sai da lista; o anterior fica.
-    const QByteArray SemId = "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao=\"4.00\">"
-                             "<ide/></infNFe></NFe>";
+    const QByteArray SemId =
+        "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao=\"4.00\">"
+        "<ide/></infNFe></NFe>";
     EXPECT_EQ(MensagemDeErro([&] { Notas().LoadFromString(Avulsa + SemId); }),
               QStringLiteral("Não encontrei o atributo: Id"));
     ASSERT_EQ(Notas().Count(), 1);
@@ -161,8 +164,9 @@ TEST_F(TesteNotasFiscais, MarcaDeBytesECodificacaoDeclaradaViramUTF8)
     Notas().Clear();
 
     const QByteArray Corpo = Utf8.mid(Utf8.indexOf("?>") + 2);
-    const QByteArray Latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" +
-                              QStringEncoder(QStringEncoder::Latin1).encode(QString::fromUtf8(Corpo));
+    const QByteArray Latin1 =
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" +
+        QStringEncoder(QStringEncoder::Latin1).encode(QString::fromUtf8(Corpo));
     ASSERT_TRUE(Latin1.contains("A\xC7\xC3O"));
     const QByteArray Windows = "<?xml version='1.0' encoding='windows-1252'?>" +
                                QByteArray(Latin1).mid(Latin1.indexOf("?>") + 2);
@@ -204,8 +208,9 @@ TEST_F(TesteNotasFiscais, MarcaDeBytesECodificacaoDeclaradaViramUTF8)
     EXPECT_EQ(MensagemDeErro([&] { Notas().LoadFromFile(SemNota); }),
               QStringLiteral("Nenhuma NF-e encontrada no arquivo ") + SemNota);
     EXPECT_EQ(Notas().Count(), 1);
-    EXPECT_EQ(MensagemDeErro([&] { Notas().LoadFromFile(Pasta.Arquivo(QStringLiteral("nada.xml"))); })
-                  .left(34),
+    EXPECT_EQ(MensagemDeErro([&] {
+                  Notas().LoadFromFile(Pasta.Arquivo(QStringLiteral("nada.xml")));
+              }).left(34),
               QStringLiteral("Não foi possível abrir o arquivo /"));
 }
 
@@ -237,7 +242,8 @@ TEST_F(TesteNotasFiscais, NotaEscritaEmIniELidaDeVoltaEscreveOMesmoXml)
     EXPECT_EQ(Notas().GerarIni(), Ini);
     EXPECT_TRUE(Ini.startsWith(QStringLiteral("[NFe]\nxmlns=http://www.portalfiscal.inf.br/nfe\n"
                                               "[NFe.infNFe]\n@Id=NFe")));
-    EXPECT_TRUE(Ini.contains(QStringLiteral("\n[NFe.infNFe.emit.enderEmit]\nxLgr=RUA DAS FLORES\n")));
+    EXPECT_TRUE(
+        Ini.contains(QStringLiteral("\n[NFe.infNFe.emit.enderEmit]\nxLgr=RUA DAS FLORES\n")));
     EXPECT_TRUE(Ini.contains(QStringLiteral("\n[NFe.infNFe.det:3]\n@nItem=3\n")));
     EXPECT_TRUE(Ini.contains(QStringLiteral("\n[NFe.infNFe.det:2.prod]\ncProd=2\n")));
     GravarAmostra(QStringLiteral("nfe-ini-ida-e-volta.ini"), Ini.toUtf8());
@@ -271,9 +277,11 @@ TEST_F(TesteNotasFiscais, NomesDosArquivosEGravacao)
     const QString Outra = Pasta.Arquivo(QStringLiteral("outra"));
     const QString Propria = Pasta.Arquivo(QStringLiteral("propria/nota.xml"));
     EXPECT_EQ(Nota.CalcularNomeArquivoCompleto(Propria, Outra), Propria);
-    EXPECT_EQ(Nota.CalcularNomeArquivoCompleto(QStringLiteral("x.xml"), QStringLiteral(" ") + Outra + u' '),
+    EXPECT_EQ(Nota.CalcularNomeArquivoCompleto(QStringLiteral("x.xml"),
+                                               QStringLiteral(" ") + Outra + u' '),
               Outra + QStringLiteral("/x.xml"));
-    EXPECT_EQ(Nota.CalcularNomeArquivoCompleto({}, Outra), Outra + u'/' + Chave + QStringLiteral("-nfe.xml"));
+    EXPECT_EQ(Nota.CalcularNomeArquivoCompleto({}, Outra),
+              Outra + u'/' + Chave + QStringLiteral("-nfe.xml"));
 
     EXPECT_TRUE(Notas().GravarXML());
     EXPECT_TRUE(QFile::exists(Nota.NomeArq()));

@@ -41,7 +41,8 @@ QByteArray OpenSSL(const QStringList& Argumentos, const QByteArray& Entrada = {}
 /// SHA-1 do texto pelo openssl, em hexadecimal maiúsculo.
 QString Sha1(const QString& Texto)
 {
-    const QByteArray Saida = OpenSSL({QStringLiteral("dgst"), QStringLiteral("-sha1")}, Texto.toUtf8());
+    const QByteArray Saida =
+        OpenSSL({QStringLiteral("dgst"), QStringLiteral("-sha1")}, Texto.toUtf8());
     return QString::fromLatin1(Saida.mid(Saida.lastIndexOf("= ") + 2).trimmed()).toUpper();
 }
 
@@ -75,8 +76,8 @@ protected:
         TNFe& Nota = *Nova;
         NotaTeste::PreencherNFCe(Nota);
         Nota.Ide.cUF = Caso.cUF;
-        Nota.Ide.tpAmb = Caso.Homologacao ? TpcnTipoAmbiente::taHomologacao
-                                          : TpcnTipoAmbiente::taProducao;
+        Nota.Ide.tpAmb =
+            Caso.Homologacao ? TpcnTipoAmbiente::taHomologacao : TpcnTipoAmbiente::taProducao;
         Nota.Dest.CNPJCPF = QStringLiteral("123.456.789-09");
         Nota.infNFe.ID = QStringLiteral("NFe") + Chave(Caso);
         Nota.signature.SetDigestValue(DigestValue);
@@ -92,9 +93,10 @@ protected:
         // Minas publica o mesmo endereço nos dois ambientes.
         if (Homologacao && cUF == 35)
             return QStringLiteral("https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode");
-        return cUF == 35 ? QStringLiteral("https://www.nfce.fazenda.sp.gov.br/qrcode")
-                         : QStringLiteral(
-                               "https://portalsped.fazenda.mg.gov.br/portalnfce/sistema/qrcode.xhtml");
+        return cUF == 35
+                   ? QStringLiteral("https://www.nfce.fazenda.sp.gov.br/qrcode")
+                   : QStringLiteral(
+                         "https://portalsped.fazenda.mg.gov.br/portalnfce/sistema/qrcode.xhtml");
     }
 
     TPastaTemporaria Pasta;
@@ -105,14 +107,21 @@ protected:
 
 TEST_F(TesteQRCode, Versoes1e2PeloManualComHashDoOpenSSL)
 {
-    for (const TCasoQR& Caso :
-         {TCasoQR{TpcnVersaoQrCode::veqr100, 35, false}, TCasoQR{TpcnVersaoQrCode::veqr100, 31, true},
-          TCasoQR{TpcnVersaoQrCode::veqr000, 31, false}, TCasoQR{TpcnVersaoQrCode::veqr200, 35, false},
-          TCasoQR{TpcnVersaoQrCode::veqr200, 35, true}, TCasoQR{TpcnVersaoQrCode::veqr200, 31, true},
-          TCasoQR{TpcnVersaoQrCode::veqr200, 31, false}, TCasoQR{TpcnVersaoQrCode::veqr200, 35, false, true},
-          TCasoQR{TpcnVersaoQrCode::veqr100, 31, true, true}}) {
+    for (const TCasoQR& Caso : {TCasoQR{TpcnVersaoQrCode::veqr100, 35, false},
+                                TCasoQR{TpcnVersaoQrCode::veqr100, 31, true},
+                                TCasoQR{TpcnVersaoQrCode::veqr000, 31, false},
+                                TCasoQR{TpcnVersaoQrCode::veqr200, 35, false},
+                                TCasoQR{TpcnVersaoQrCode::veqr200, 35, true},
+                                TCasoQR{TpcnVersaoQrCode::veqr200, 31, true},
+                                TCasoQR{TpcnVersaoQrCode::veqr200, 31, false},
+                                TCasoQR{TpcnVersaoQrCode::veqr200, 35, false, true},
+                                TCasoQR{TpcnVersaoQrCode::veqr100, 31, true, true}}) {
         SCOPED_TRACE(QStringLiteral("versão %1, UF %2, offline %3, homologação %4")
-                         .arg(int(Caso.Versao)).arg(Caso.cUF).arg(Caso.Offline).arg(Caso.Homologacao).toStdString());
+                         .arg(int(Caso.Versao))
+                         .arg(Caso.cUF)
+                         .arg(Caso.Offline)
+                         .arg(Caso.Homologacao)
+                         .toStdString());
         PrepararNota(Caso);
         const bool Minusculo = Caso.cUF == 35;
         const QString ChaveNota = Chave(Caso);
@@ -121,28 +130,27 @@ TEST_F(TesteQRCode, Versoes1e2PeloManualComHashDoOpenSSL)
         if (Caso.Versao <= TpcnVersaoQrCode::veqr100) {
             const QString Parametros =
                 QStringLiteral("chNFe=") + ChaveNota + QStringLiteral("&nVersao=100&tpAmb=") +
-                Ambiente + QStringLiteral("&cDest=") +
-                Dest + QStringLiteral("&dhEmi=") +
+                Ambiente + QStringLiteral("&cDest=") + Dest + QStringLiteral("&dhEmi=") +
                 Hex(QStringLiteral("2024-03-05T14:07:09-03:00"), Minusculo) +
                 QStringLiteral("&vNF=10.00&vICMS=0.00&digVal=") + Hex(DigestValue, Minusculo) +
                 QStringLiteral("&cIdToken=000002");
-            Esperado = Base(Caso.cUF, Caso.Homologacao) + u'?' + Parametros + QStringLiteral("&cHashQRCode=") +
-                       Sha1(Parametros + ComponenteTeste::CSC);
+            Esperado = Base(Caso.cUF, Caso.Homologacao) + u'?' + Parametros +
+                       QStringLiteral("&cHashQRCode=") + Sha1(Parametros + ComponenteTeste::CSC);
         } else {
             QString Parametros = ChaveNota + QStringLiteral("|2|") + Ambiente + u'|';
             if (Caso.Offline)
                 Parametros += QStringLiteral("05|10.00|") + Hex(DigestValue, Minusculo) + u'|';
             Parametros += u'2';
-            Esperado = Base(Caso.cUF, Caso.Homologacao) + QStringLiteral("?p=") + Parametros + u'|' +
-                       Sha1(Parametros + ComponenteTeste::CSC);
+            Esperado = Base(Caso.cUF, Caso.Homologacao) + QStringLiteral("?p=") + Parametros +
+                       u'|' + Sha1(Parametros + ComponenteTeste::CSC);
         }
         const QString QRCode = NFe.GetURLQRCode(Nota());
         EXPECT_EQ(QRCode, Esperado);
         EXPECT_EQ(QRCode.right(40), QRCode.right(40).toUpper()) << "o hash fica em maiúsculas";
 
         // A forma com os valores explícitos dá o mesmo texto.
-        EXPECT_EQ(NFe.GetURLQRCode(Caso.cUF, Nota().Ide.tpAmb, ChaveNota, Dest,
-                                   Nota().Ide.dEmi, 10, 0, DigestValue, 4.0),
+        EXPECT_EQ(NFe.GetURLQRCode(Caso.cUF, Nota().Ide.tpAmb, ChaveNota, Dest, Nota().Ide.dEmi, 10,
+                                   0, DigestValue, 4.0),
                   Esperado);
     }
 }
@@ -152,8 +160,8 @@ TEST_F(TesteQRCode, Versao3OnlineSemHashEOfflineAssinadaPeloCertificado)
     PrepararNota({TpcnVersaoQrCode::veqr300, 35, false});
     NFe.Configuracoes().Geral().SetCSC(QString());
     EXPECT_EQ(NFe.GetURLQRCode(Nota()), Base(35) + QStringLiteral("?p=") +
-                                          Chave({TpcnVersaoQrCode::veqr300, 35, false}) +
-                                          QStringLiteral("|3|1"));
+                                            Chave({TpcnVersaoQrCode::veqr300, 35, false}) +
+                                            QStringLiteral("|3|1"));
 
     const TCasoQR Caso{TpcnVersaoQrCode::veqr300, 31, true};
     PrepararNota(Caso);
@@ -169,13 +177,14 @@ TEST_F(TesteQRCode, Versao3OnlineSemHashEOfflineAssinadaPeloCertificado)
         Arquivo.write(Conteudo);
         return Arquivo.fileName();
     };
-    const QString Certificado =
-        Gravar(QStringLiteral("cert.pem"), TCertificadosTeste::Instancia().Empresa().CertificadoPem);
-    const QString Chave = Gravar(
-        QStringLiteral("pub.pem"), OpenSSL({QStringLiteral("x509"), QStringLiteral("-in"), Certificado,
-                                            QStringLiteral("-pubkey"), QStringLiteral("-noout")}));
-    const QString Assinatura = Gravar(QStringLiteral("sig.bin"),
-                                      QByteArray::fromBase64(QRCode.mid(Prefixo.size()).toLatin1()));
+    const QString Certificado = Gravar(QStringLiteral("cert.pem"),
+                                       TCertificadosTeste::Instancia().Empresa().CertificadoPem);
+    const QString Chave =
+        Gravar(QStringLiteral("pub.pem"),
+               OpenSSL({QStringLiteral("x509"), QStringLiteral("-in"), Certificado,
+                        QStringLiteral("-pubkey"), QStringLiteral("-noout")}));
+    const QString Assinatura = Gravar(
+        QStringLiteral("sig.bin"), QByteArray::fromBase64(QRCode.mid(Prefixo.size()).toLatin1()));
     const QString Texto = Gravar(QStringLiteral("dados.txt"), Dados.toUtf8());
     EXPECT_TRUE(OpenSSL({QStringLiteral("dgst"), QStringLiteral("-sha1"), QStringLiteral("-verify"),
                          Chave, QStringLiteral("-signature"), Assinatura, Texto})
@@ -234,8 +243,8 @@ TEST_F(TesteQRCode, TextosCodificadosELidosDeVoltaPeloZbarimg)
         // Imagem PGM com quatro pixels por módulo.
         const int Escala = 4;
         const int Lado = Matriz.Lado * Escala;
-        QByteArray Imagem = "P5\n" + QByteArray::number(Lado) + ' ' + QByteArray::number(Lado) +
-                            "\n255\n";
+        QByteArray Imagem =
+            "P5\n" + QByteArray::number(Lado) + ' ' + QByteArray::number(Lado) + "\n255\n";
         for (int Y = 0; Y < Lado; ++Y)
             for (int X = 0; X < Lado; ++X)
                 Imagem += Matriz.Preto(X / Escala, Y / Escala) ? char(0) : char(255);
@@ -245,7 +254,8 @@ TEST_F(TesteQRCode, TextosCodificadosELidosDeVoltaPeloZbarimg)
         Gravador.write(Imagem);
         Gravador.close();
         QProcess Leitor;
-        Leitor.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), Arquivo});
+        Leitor.start(QStringLiteral("zbarimg"),
+                     {QStringLiteral("--raw"), QStringLiteral("-q"), Arquivo});
         Leitor.waitForFinished(30000);
         EXPECT_EQ(QString::fromUtf8(Leitor.readAllStandardOutput()).trimmed(), Texto);
     }
