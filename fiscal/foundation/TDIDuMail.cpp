@@ -20,8 +20,8 @@ const QByteArray CRLF = "\r\n";
 QByteArray TextoCabecalho(const QString& Texto)
 {
     const QByteArray Utf8 = Texto.toUtf8();
-    const bool Ascii = std::all_of(Utf8.begin(), Utf8.end(),
-                                   [](char C) { return C >= 32 && C < 127; });
+    const bool Ascii =
+        std::all_of(Utf8.begin(), Utf8.end(), [](char C) { return C >= 32 && C < 127; });
     if (Ascii)
         return Utf8;
     return "=?UTF-8?B?" + Utf8.toBase64() + "?=";
@@ -112,9 +112,10 @@ int Depurar(CURL*, curl_infotype Tipo, char* Dados, size_t Tamanho, void* Contex
             Envio->Etapa(TEtapaEmail::emInicioEnvio);
         else if (Comando.startsWith("RCPT TO")) {
             const int N = Envio->Destinatarios++;
-            Envio->Etapa(N < Envio->QuantosPara                    ? TEtapaEmail::emDestinatarios
-                         : N < Envio->QuantosPara + Envio->QuantosCC ? TEtapaEmail::emCopias
-                                                                     : TEtapaEmail::emCopiasOcultas);
+            Envio->Etapa(N < Envio->QuantosPara ? TEtapaEmail::emDestinatarios
+                         : N < Envio->QuantosPara + Envio->QuantosCC
+                             ? TEtapaEmail::emCopias
+                             : TEtapaEmail::emCopiasOcultas);
         } else if (Comando.startsWith("DATA")) {
             Envio->Etapa(TEtapaEmail::emResponderPara);
             Envio->Etapa(TEtapaEmail::emDados);
@@ -213,7 +214,8 @@ QByteArray TDIDuMail::MontarMensagem() const
         FromName.trimmed().isEmpty()
             ? From.trimmed().toUtf8()
             : TextoCabecalho(FromName.trimmed()) + " <" + From.trimmed().toUtf8() + ">";
-    Cabecalho += "Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toLatin1() + CRLF;
+    Cabecalho +=
+        "Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toLatin1() + CRLF;
     Cabecalho += "From: " + Remetente + CRLF;
     Cabecalho += "To: " + ListaEnderecos(FPara) + CRLF;
     if (!FCC.isEmpty())
@@ -248,8 +250,9 @@ QByteArray TDIDuMail::MontarMensagem() const
         if (!Anexo.Arquivo.isEmpty()) {
             QFile Arquivo(Anexo.Arquivo);
             if (!Arquivo.open(QIODevice::ReadOnly))
-                throw EDIDuException(QStringLiteral("Erro ao enviar e-mail: anexo não encontrado: ") +
-                                     Anexo.Arquivo);
+                throw EDIDuException(
+                    QStringLiteral("Erro ao enviar e-mail: anexo não encontrado: ") +
+                    Anexo.Arquivo);
             Dados = Arquivo.readAll();
         }
         const QByteArray Nome = TextoCabecalho(Anexo.NomeArquivo);
@@ -266,9 +269,11 @@ void TDIDuMail::Send()
     Etapa(TEtapaEmail::emInicio);
     try {
         if (Host.trimmed().isEmpty())
-            throw EDIDuException(QStringLiteral("Erro ao enviar e-mail: servidor SMTP não informado."));
+            throw EDIDuException(
+                QStringLiteral("Erro ao enviar e-mail: servidor SMTP não informado."));
         if (FPara.isEmpty() && FCC.isEmpty() && FBCC.isEmpty())
-            throw EDIDuException(QStringLiteral("Erro ao enviar e-mail: nenhum destinatário informado."));
+            throw EDIDuException(
+                QStringLiteral("Erro ao enviar e-mail: nenhum destinatário informado."));
 
         Etapa(TEtapaEmail::emCabecalho);
         TEnvio Envio;
@@ -286,8 +291,8 @@ void TDIDuMail::Send()
 
         // SMTPS com SetSSL (os dois ligados: SMTPS só na porta 465, senão STARTTLS).
         const bool Implicito = SetSSL && (!SetTLS || Port.trimmed() == QLatin1String("465"));
-        const QByteArray URL = (Implicito ? "smtps://" : "smtp://") + Host.trimmed().toUtf8() + ":" +
-                               Port.trimmed().toUtf8();
+        const QByteArray URL = (Implicito ? "smtps://" : "smtp://") + Host.trimmed().toUtf8() +
+                               ":" + Port.trimmed().toUtf8();
         const QByteArray Usuario = Username.toUtf8();
         const QByteArray Senha = Password.toUtf8();
         const QByteArray Envelope = "<" + From.trimmed().toUtf8() + ">";
@@ -301,11 +306,13 @@ void TDIDuMail::Send()
         for (int Tentativa = 1; Tentativa <= Vezes; ++Tentativa) {
             CURL* Curl = curl_easy_init();
             if (!Curl)
-                throw EDIDuException(QStringLiteral("Erro ao enviar e-mail: libcurl indisponível."));
+                throw EDIDuException(
+                    QStringLiteral("Erro ao enviar e-mail: libcurl indisponível."));
             curl_slist* Destinos = nullptr;
             for (const QStringList* Lista : {&FPara, &FCC, &FBCC})
                 for (const QString& Endereco : *Lista)
-                    Destinos = curl_slist_append(Destinos, ("<" + Endereco.toUtf8() + ">").constData());
+                    Destinos =
+                        curl_slist_append(Destinos, ("<" + Endereco.toUtf8() + ">").constData());
             Envio.Posicao = 0;
             Envio.Destinatarios = 0;
             Erro[0] = '\0';

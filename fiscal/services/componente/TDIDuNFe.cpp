@@ -115,8 +115,8 @@ bool TDIDuNFe::Consultar(const QString& AChave, bool AExtrairEventos)
     return true;
 }
 
-bool TDIDuNFe::Inutilizar(const QString& ACNPJ, const QString& AJustificativa, int AAno,
-                          int ASerie, int ANumInicial, int ANumFinal)
+bool TDIDuNFe::Inutilizar(const QString& ACNPJ, const QString& AJustificativa, int AAno, int ASerie,
+                          int ANumInicial, int ANumFinal)
 {
     WebServices().Inutiliza(ACNPJ, AJustificativa, AAno, Configuracoes().Geral().ModeloDFCodigo(),
                             ASerie, ANumInicial, ANumFinal);
@@ -164,8 +164,8 @@ void TDIDuNFe::EnviarEmail(const QString& sPara, const QString& sAssunto,
 {
     SetStatus(TStatusDIDuNFe::stNFeEmail);
     try {
-        TDIDuDFe::EnviarEmail(sPara, sAssunto, sMensagem, sCC, Anexos, StreamNFe, NomeArq,
-                              sReplyTo, sBCC);
+        TDIDuDFe::EnviarEmail(sPara, sAssunto, sMensagem, sCC, Anexos, StreamNFe, NomeArq, sReplyTo,
+                              sBCC);
     } catch (...) {
         SetStatus(TStatusDIDuNFe::stIdle);
         throw;
@@ -291,7 +291,8 @@ QString TDIDuNFe::GerarChaveContingencia(const TNFe& FNFe)
     }
 
     Chave += Exterior ? QStringLiteral("00000000000000")
-                      : QString(FNFe.Dest.CNPJCPF).remove(QRegularExpression(QStringLiteral("[^0-9]")))
+                      : QString(FNFe.Dest.CNPJCPF)
+                            .remove(QRegularExpression(QStringLiteral("[^0-9]")))
                             .rightJustified(14, u'0');
     const qint64 Centavos = ArredondarMeioPar(FNFe.Total.ICMSTot.vNF, 2).Raw() / 100;
     Chave += QString::number(Centavos).rightJustified(14, u'0');
@@ -322,7 +323,8 @@ void TDIDuNFe::LerServicoDeParams(TLayOut LayOutServico, double& Versao, QString
     URL.clear();
     Servico.clear();
     SoapAction.clear();
-    TDIDuDFe::LerServicoDeParams(GetNomeModeloDFe(), Secao, Configuracoes().WebServices().Ambiente(),
+    TDIDuDFe::LerServicoDeParams(GetNomeModeloDFe(), Secao,
+                                 Configuracoes().WebServices().Ambiente(),
                                  TLayOutToStr(LayOutServico), Versao, URL, Servico, SoapAction);
 }
 

@@ -167,27 +167,25 @@ void NotaFiscal::Assinar()
         SSL.ValidarCNPJCertificado(FNFe->Emit.CNPJCPF);
 
     const QByteArray Texto = XmlEmUTF8(GerarXML());
-    const QByteArray Assinado =
-        SSL.Assinar(Texto, QStringLiteral("NFe"), QStringLiteral("infNFe"));
+    const QByteArray Assinado = SSL.Assinar(Texto, QStringLiteral("NFe"), QStringLiteral("infNFe"));
     FXMLAssinado = Assinado;
     FXMLOriginal = Assinado;
 
     TDIDuXmlDocument Documento;
     Documento.LoadFromXml(Assinado);
     const TDIDuXmlNode* Raiz = Documento.Root();
-    const TDIDuXmlNode* NoNFe = (Raiz && Raiz->LocalName() == QLatin1String("NFe"))
-                                    ? Raiz
-                                    : (Raiz ? Raiz->Childrens().FindAnyNs(QStringLiteral("NFe"))
-                                            : nullptr);
+    const TDIDuXmlNode* NoNFe =
+        (Raiz && Raiz->LocalName() == QLatin1String("NFe"))
+            ? Raiz
+            : (Raiz ? Raiz->Childrens().FindAnyNs(QStringLiteral("NFe")) : nullptr);
     LerAssinatura(NoNFe ? NoNFe->Childrens().FindAnyNs(QStringLiteral("Signature")) : nullptr,
                   FNFe->signature);
 
     if (FNFe->Ide.modelo == 65) {
         FNFe->infNFeSupl.qrCode = Componente().GetURLQRCode(*FNFe);
         if (FNFe->infNFe.Versao >= 4.0)
-            FNFe->infNFeSupl.urlChave =
-                Componente().GetURLConsultaNFCe(FNFe->Ide.cUF, FNFe->Ide.tpAmb,
-                                                FNFe->infNFe.Versao);
+            FNFe->infNFeSupl.urlChave = Componente().GetURLConsultaNFCe(
+                FNFe->Ide.cUF, FNFe->Ide.tpAmb, FNFe->infNFe.Versao);
         GerarXML();
     }
 
@@ -202,11 +200,10 @@ void NotaFiscal::Validar()
     QByteArray Texto = FXMLAssinado.isEmpty() ? FXMLOriginal : FXMLAssinado;
     bool Ok = false;
     const TpcnVersaoDF Versao = DblToTpcnVersaoDF(Ok, FNFe->infNFe.Versao);
-    const TpcnModeloDF Modelo =
-        FNFe->Ide.modelo == 65 ? TpcnModeloDF::moNFCe : TpcnModeloDF::moNFe;
+    const TpcnModeloDF Modelo = FNFe->Ide.modelo == 65 ? TpcnModeloDF::moNFCe : TpcnModeloDF::moNFe;
     const bool Autorizacao = TDIDuNFe::EhAutorizacao(Versao, Modelo, FNFe->Ide.cUF);
-    Texto = ExtrairElementoComNamespace(Texto, QStringLiteral("NFe"),
-                                        Componente().GetNameSpaceURI());
+    Texto =
+        ExtrairElementoComNamespace(Texto, QStringLiteral("NFe"), Componente().GetNameSpaceURI());
 
     QString MsgErro;
     bool Valido = false;
@@ -215,9 +212,9 @@ void NotaFiscal::Validar()
     else
         Valido = Componente().SSL().Validar(
             Texto,
-            Componente().GerarNomeArqSchema(
-                Autorizacao ? TLayOut::LayNfeAutorizacao : TLayOut::LayNfeRecepcao,
-                FNFe->infNFe.Versao),
+            Componente().GerarNomeArqSchema(Autorizacao ? TLayOut::LayNfeAutorizacao
+                                                        : TLayOut::LayNfeRecepcao,
+                                            FNFe->infNFe.Versao),
             MsgErro);
     if (Valido)
         return;
@@ -232,8 +229,8 @@ void NotaFiscal::Validar()
 bool NotaFiscal::VerificarAssinatura()
 {
     QByteArray Texto = FXMLAssinado.isEmpty() ? FXMLOriginal : FXMLAssinado;
-    Texto = ExtrairElementoComNamespace(Texto, QStringLiteral("NFe"),
-                                        Componente().GetNameSpaceURI());
+    Texto =
+        ExtrairElementoComNamespace(Texto, QStringLiteral("NFe"), Componente().GetNameSpaceURI());
     QString MsgErro;
     bool Valida = false;
     if (Texto.isEmpty())
@@ -268,7 +265,7 @@ bool NotaFiscal::LerArqIni(const QString& AIniString)
 
 QString NotaFiscal::GerarNFeIni()
 {
-    return FNFeIniW->GerarIni();
+    return FNFeIniW->GerarIni(GerarXML());
 }
 
 // Gravação

@@ -111,7 +111,8 @@ QByteArray TNFeIniReader::XmlDoIni(const QString& AIniString) const
     QHash<QString, TElementoIni*> PorCaminho;
     TElementoIni* Atual = nullptr;
 
-    const QStringList Linhas = QString(AIniString).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n');
+    const QStringList Linhas =
+        QString(AIniString).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n');
     for (const QString& Linha : Linhas) {
         const QString Aparada = Linha.trimmed();
         if (Aparada.isEmpty() || Aparada.startsWith(u';'))
@@ -132,8 +133,8 @@ QByteArray TNFeIniReader::XmlDoIni(const QString& AIniString) const
                 TElementoIni* Existente = PorCaminho.value(Parcial);
                 if (!Existente) {
                     if (!Pai)
-                        throw EDIDuNFeException(QStringLiteral("INI da nota com mais de uma raiz: [") +
-                                                Caminho + u']');
+                        throw EDIDuNFeException(
+                            QStringLiteral("INI da nota com mais de uma raiz: [") + Caminho + u']');
                     auto Novo = std::make_unique<TElementoIni>();
                     Novo->Nome = NomeDoSegmento(Segmento);
                     Existente = Novo.get();
@@ -161,7 +162,8 @@ QByteArray TNFeIniReader::XmlDoIni(const QString& AIniString) const
         throw EDIDuNFeException(QStringLiteral("INI da nota sem nenhuma seção"));
 
     // O leiaute, o ambiente e a forma de emissão dados valem quando o texto não os traz.
-    TElementoIni* NFe = Raiz->Nome == QLatin1String("NFe") ? Raiz.get() : Raiz->Filho(QStringLiteral("NFe"));
+    TElementoIni* NFe =
+        Raiz->Nome == QLatin1String("NFe") ? Raiz.get() : Raiz->Filho(QStringLiteral("NFe"));
     TElementoIni* infNFe = NFe ? NFe->Filho(QStringLiteral("infNFe")) : nullptr;
     if (infNFe) {
         if (!infNFe->TemAtributo(QStringLiteral("Id")))

@@ -24,10 +24,11 @@ public:
     /// Lê o texto na nota; lança EDIDuNFeException para um texto que não é desse INI e as
     /// exceções do leitor do XML.
     bool LerIni(const QString& AIniString);
+
+private:
     /// O XML montado a partir do INI (o que LerIni entrega ao leitor).
     QByteArray XmlDoIni(const QString& AIniString) const;
 
-private:
     TNFe& FNFe;
     TpcnVersaoDF FVersaoDF = TpcnVersaoDF::ve400;
     int FAmbiente = 2;

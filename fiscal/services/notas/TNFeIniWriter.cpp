@@ -1,7 +1,6 @@
 // Escritor da nota em texto INI: seções dos grupos, chaves dos campos.
 #include "fiscal/services/notas/TNFeIniWriter.h"
 
-#include "fiscal/nfe/escrita/TNFeXmlWriter.h"
 #include "fiscal/services/componente/EDIDuNFeException.h"
 
 #include <QHash>
@@ -62,9 +61,8 @@ QStringList NomesDosFilhos(const xmlNode* No)
 void EscreverSecao(const xmlNode* No, const QString& Caminho, QStringList& Linhas)
 {
     Linhas << u'[' + Caminho + u']';
-    if (Namespace(No) != Namespace(No->parent && No->parent->type == XML_ELEMENT_NODE
-                                       ? No->parent
-                                       : nullptr))
+    if (Namespace(No) !=
+        Namespace(No->parent && No->parent->type == XML_ELEMENT_NODE ? No->parent : nullptr))
         Linhas << QStringLiteral("xmlns=") + Namespace(No);
     for (const xmlAttr* Atributo = No->properties; Atributo; Atributo = Atributo->next) {
         xmlChar* Valor = xmlNodeListGetString(No->doc, Atributo->children, 1);
@@ -100,15 +98,9 @@ QString TNFeIniWriter::GerarIni(const QByteArray& XmlNota) const
         &xmlFreeDoc);
     const xmlNode* Raiz = Documento ? xmlDocGetRootElement(Documento.get()) : nullptr;
     if (!Raiz)
-        throw EDIDuNFeException(QStringLiteral("XML da nota inválido: não foi possível gerar o INI"));
+        throw EDIDuNFeException(
+            QStringLiteral("XML da nota inválido: não foi possível gerar o INI"));
     QStringList Linhas;
     EscreverSecao(Raiz, Texto(Raiz->name), Linhas);
     return Linhas.join(u'\n') + u'\n';
-}
-
-QString TNFeIniWriter::GerarIni() const
-{
-    TNFeXmlWriter Escritor(FNFe);
-    Escritor.GerarXml();
-    return GerarIni(Escritor.Document().Xml());
 }

@@ -15,10 +15,8 @@ class TNFeIniWriter
 public:
     explicit TNFeIniWriter(TNFe& ANFe) : FNFe(ANFe) {}
 
-    /// O INI do XML da nota já gerado.
+    /// O INI do XML da nota já gerado (com as opções das configurações) a partir dela.
     QString GerarIni(const QByteArray& XmlNota) const;
-    /// O INI da nota, gerando o XML com as opções padrão do escritor.
-    QString GerarIni() const;
 
     TNFe& NFe() const { return FNFe; }
 

@@ -54,8 +54,7 @@ QString DataHoraEmissaoTexto(const QDateTime& DataHora, int CUF)
 
 QString Ambiente(TpcnTipoAmbiente TipoAmbiente)
 {
-    return TipoAmbiente == TpcnTipoAmbiente::taProducao ? QStringLiteral("1")
-                                                         : QStringLiteral("2");
+    return TipoAmbiente == TpcnTipoAmbiente::taProducao ? QStringLiteral("1") : QStringLiteral("2");
 }
 
 QString Destinatario(const TNFe& FNFe)
@@ -111,8 +110,8 @@ QString TDIDuNFe::ParCSC(int VersaoQR)
         throw EDIDuNFeException(
             QStringLiteral("Identificador do CSC (IdCSC) da NFC-e não informado: configure o "
                            "IdCSC para gerar o QR Code."));
-    const QString Identificador = VersaoQR == 1 ? QString::number(IdCSC).rightJustified(6, u'0')
-                                                : QString::number(IdCSC);
+    const QString Identificador =
+        VersaoQR == 1 ? QString::number(IdCSC).rightJustified(6, u'0') : QString::number(IdCSC);
     return Identificador + u'\n' + CSC;
 }
 
@@ -139,12 +138,11 @@ QString TDIDuNFe::GetURLQRCodeV1(const TNFe& FNFe)
                          QStringLiteral("&nVersao=100&tpAmb=") + Ambiente(FNFe.Ide.tpAmb);
     if (!Dest.isEmpty())
         Parametros += QStringLiteral("&cDest=") + Dest;
-    Parametros += QStringLiteral("&dhEmi=") +
-                  HexDoTexto(DataHoraEmissaoTexto(FNFe.Ide.dEmi, CUF), CUF) +
-                  QStringLiteral("&vNF=") + Valor2(FNFe.Total.ICMSTot.vNF) +
-                  QStringLiteral("&vICMS=") + Valor2(FNFe.Total.ICMSTot.vICMS) +
-                  QStringLiteral("&digVal=") + HexDoTexto(FNFe.signature.DigestValue(), CUF) +
-                  QStringLiteral("&cIdToken=");
+    Parametros +=
+        QStringLiteral("&dhEmi=") + HexDoTexto(DataHoraEmissaoTexto(FNFe.Ide.dEmi, CUF), CUF) +
+        QStringLiteral("&vNF=") + Valor2(FNFe.Total.ICMSTot.vNF) + QStringLiteral("&vICMS=") +
+        Valor2(FNFe.Total.ICMSTot.vICMS) + QStringLiteral("&digVal=") +
+        HexDoTexto(FNFe.signature.DigestValue(), CUF) + QStringLiteral("&cIdToken=");
     const QString Hash = Sha1Hex(Parametros + Token[0] + Token[1]);
     return Base + (Base.contains(u'?') ? u'&' : u'?') + Parametros + Token[0] +
            QStringLiteral("&cHashQRCode=") + Hash;
@@ -181,9 +179,8 @@ QString TDIDuNFe::GetURLQRCodeV3(const TNFe& FNFe)
             TipoDest = QStringLiteral("2");
         if (DigitosDest.size() == 14)
             TipoDest = QStringLiteral("1");
-        Parametros += u'|' +
-                      QString::number(FNFe.Ide.dEmi.date().day()).rightJustified(2, u'0') + u'|' +
-                      Valor2(FNFe.Total.ICMSTot.vNF) + u'|' + TipoDest + u'|' +
+        Parametros += u'|' + QString::number(FNFe.Ide.dEmi.date().day()).rightJustified(2, u'0') +
+                      u'|' + Valor2(FNFe.Total.ICMSTot.vNF) + u'|' + TipoDest + u'|' +
                       Destinatario(FNFe);
         const QByteArray Assinatura = SSL().CalcHash(Parametros.toUtf8(), TSSLDgst::dgstSHA1,
                                                      TSSLHashOutput::outBase64, true);
@@ -224,11 +221,11 @@ QString TDIDuNFe::GetURLQRCode(int CUF, TpcnTipoAmbiente TipoAmbiente, const QSt
     }
 
     const QStringList Token = ParCSC(2).split(u'\n');
-    QString Parametros = Chave + u'|' + QString::number(NumeroVersao) + u'|' +
-                         Ambiente(TipoAmbiente) + u'|';
+    QString Parametros =
+        Chave + u'|' + QString::number(NumeroVersao) + u'|' + Ambiente(TipoAmbiente) + u'|';
     if (ExtrairTipoEmissaoChave(Chave) == 9)
-        Parametros += QString::number(DataHoraEmissao.date().day()).rightJustified(2, u'0') +
-                      u'|' + vNF + u'|' + digVal + u'|';
+        Parametros += QString::number(DataHoraEmissao.date().day()).rightJustified(2, u'0') + u'|' +
+                      vNF + u'|' + digVal + u'|';
     const QString Hash = Sha1Hex(Parametros + Token[0] + Token[1]);
     return ComParametroP(Base) + Parametros + Token[0] + u'|' + Hash;
 }

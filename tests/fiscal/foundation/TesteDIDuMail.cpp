@@ -58,7 +58,7 @@ TEST(TesteDIDuMail, MensagemComDestinatariosCorposEAnexos)
     Arquivo.close();
 
     TDIDuMail Mail;
-        Configurar(Mail, Servidor);
+    Configurar(Mail, Servidor);
     QList<TEtapaEmail> Etapas;
     Mail.OnMailProcess = [&](TEtapaEmail Etapa) { Etapas << Etapa; };
     Mail.AddAddress(QStringLiteral("cliente@teste.com.br"));
@@ -76,9 +76,9 @@ TEST(TesteDIDuMail, MensagemComDestinatariosCorposEAnexos)
     ASSERT_EQ(Mensagens.size(), 1);
     const TMensagemSmtp& Recebida = Mensagens.first();
     EXPECT_EQ(Recebida.Remetente, "loja@empresa.com.br");
-    EXPECT_EQ(Recebida.Destinatarios,
-              (QList<QByteArray>{"cliente@teste.com.br", "copia@teste.com.br",
-                                 "contador@teste.com.br"}));
+    EXPECT_EQ(
+        Recebida.Destinatarios,
+        (QList<QByteArray>{"cliente@teste.com.br", "copia@teste.com.br", "contador@teste.com.br"}));
     EXPECT_FALSE(Recebida.Cifrada);
     const QByteArray& Dados = Recebida.Dados;
     EXPECT_EQ(Cabecalho(Dados, "To"), "cliente@teste.com.br");
@@ -147,9 +147,12 @@ TEST(TesteDIDuMail, FalhasTrazemAMensagemDoServidor)
         Mail.Password = QStringLiteral("errada");
         Mail.AddAddress(QStringLiteral("cliente@teste.com.br"));
         bool Erro = false;
-        Mail.OnMailProcess = [&](TEtapaEmail Etapa) { Erro = Erro || Etapa == TEtapaEmail::emErro; };
+        Mail.OnMailProcess = [&](TEtapaEmail Etapa) {
+            Erro = Erro || Etapa == TEtapaEmail::emErro;
+        };
         const QString Mensagem = MensagemDeErro([&] { Mail.Send(); });
-        EXPECT_TRUE(Mensagem.startsWith(QStringLiteral("Erro ao enviar e-mail: "))) << qPrintable(Mensagem);
+        EXPECT_TRUE(Mensagem.startsWith(QStringLiteral("Erro ao enviar e-mail: ")))
+            << qPrintable(Mensagem);
         EXPECT_TRUE(Mensagem.contains(QStringLiteral("535 5.7.8 Usuario ou senha invalidos")))
             << qPrintable(Mensagem);
         EXPECT_TRUE(Erro);
@@ -173,8 +176,9 @@ TEST(TesteDIDuMail, FalhasTrazemAMensagemDoServidor)
         Mail.ArquivoCA.clear();
         Mail.SetSSL = true;
         Mail.AddAddress(QStringLiteral("cliente@teste.com.br"));
-        EXPECT_TRUE(MensagemDeErro([&] { Mail.Send(); })
-                        .startsWith(QStringLiteral("Erro ao enviar e-mail: ")));
+        EXPECT_TRUE(MensagemDeErro([&] {
+                        Mail.Send();
+                    }).startsWith(QStringLiteral("Erro ao enviar e-mail: ")));
         EXPECT_TRUE(Servidor.Mensagens().isEmpty());
     }
     {
@@ -188,7 +192,8 @@ TEST(TesteDIDuMail, FalhasTrazemAMensagemDoServidor)
         QElapsedTimer Relogio;
         Relogio.start();
         const QString Mensagem = MensagemDeErro([&] { Mail.Send(); });
-        EXPECT_TRUE(Mensagem.startsWith(QStringLiteral("Erro ao enviar e-mail: "))) << qPrintable(Mensagem);
+        EXPECT_TRUE(Mensagem.startsWith(QStringLiteral("Erro ao enviar e-mail: ")))
+            << qPrintable(Mensagem);
         EXPECT_LT(Relogio.elapsed(), 5000);
     }
     {
