@@ -5,6 +5,8 @@
 #include "fiscal/foundation/TDFeOpenSSL.h"
 #include "platform/net/TTransporteHttps.h"
 
+#include <QFile>
+
 #include <openssl/err.h>
 #include <openssl/x509.h>
 
@@ -49,11 +51,24 @@ void TDFeHttpCurl::Abortar()
     FTransporte->Abortar();
 }
 
+QList<QByteArray> AutoridadesFiscaisConfiaveis()
+{
+    static const QList<QByteArray> Autoridades = [] {
+        QList<QByteArray> Lista;
+        QFile Raiz(QStringLiteral(":/icp-brasil/ICP-Brasilv10.pem"));
+        if (Raiz.open(QIODevice::ReadOnly))
+            Lista.append(Raiz.readAll());
+        return Lista;
+    }();
+    return Autoridades;
+}
+
 void TDFeHttpCurl::Execute()
 {
     LimparResposta();
     TTransporteHttps& T = *FTransporte;
     T.ArquivoCA = FpDFeSSL.ArquivoCA();
+    T.AutoridadesPEM = AutoridadesFiscaisConfiaveis();
     T.TimeOutMs = FpDFeSSL.TimeOut();
     T.VersaoMinima =
         FpDFeSSL.SSLType() == TSSLType::LT_TLSv1_3 ? TVersaoTLS::TLSv1_3 : TVersaoTLS::TLSv1_2;

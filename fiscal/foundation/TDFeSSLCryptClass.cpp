@@ -113,9 +113,10 @@ void TDFeSSLCryptClass::CarregarCertificadoDeURLPFX()
                     .arg(URL));
     }
     if (!ArquivoCache.isEmpty()) {
+        // A cópia guarda a chave privada: legível só pelo dono.
         QFile::remove(ArquivoCache);
         QFile Gravador(ArquivoCache);
-        if (Gravador.open(QIODevice::WriteOnly))
+        if (Gravador.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
             Gravador.write(Dados);
     }
 }

@@ -1,7 +1,9 @@
 #include "platform/net/TTransporteHttps.h"
 
 #include <curl/curl.h>
+#include <openssl/bio.h>
 #include <openssl/err.h>
+#include <openssl/pem.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
@@ -87,6 +89,18 @@ int TTransporteHttps::ConfigurarContexto(void*, void* ContextoSSL, void* Dados)
             return CURLE_SSL_CACERT_BADFILE;
         }
     }
+    for (const QByteArray& PEM : Eu->AutoridadesPEM) {
+        BIO* Bio = BIO_new_mem_buf(PEM.constData(), int(PEM.size()));
+        X509* Autoridade = PEM_read_bio_X509(Bio, nullptr, nullptr, nullptr);
+        BIO_free(Bio);
+        if (!Autoridade) {
+            Eu->FErroContexto =
+                QStringLiteral("Autoridade certificadora inválida: %1").arg(UltimoErroOpenSSL());
+            return CURLE_SSL_CACERT_BADFILE;
+        }
+        X509_STORE_add_cert(SSL_CTX_get_cert_store(Contexto), Autoridade);
+        X509_free(Autoridade);
+    }
     if (Eu->FCertificado) {
         if (SSL_CTX_use_certificate(Contexto, Eu->FCertificado) != 1 ||
             (Eu->FChave && SSL_CTX_use_PrivateKey(Contexto, Eu->FChave) != 1)) {
@@ -103,7 +117,14 @@ int TTransporteHttps::ConfigurarContexto(void*, void* ContextoSSL, void* Dados)
 size_t TTransporteHttps::ReceberCorpo(char* Dados, size_t Tamanho, size_t Quantidade, void* Usuario)
 {
     auto* Eu = static_cast<TTransporteHttps*>(Usuario);
-    Eu->FCorpoResposta.append(Dados, qsizetype(Tamanho * Quantidade));
+    const qsizetype Bloco = qsizetype(Tamanho * Quantidade);
+    if (Eu->FCorpoResposta.size() + Bloco > Eu->LimiteResposta) {
+        Eu->FRespostaExcedida = true;
+        Eu->FCorpoResposta.clear();
+        Eu->FCorpoResposta.squeeze();
+        return 0; // interrompe a troca
+    }
+    Eu->FCorpoResposta.append(Dados, Bloco);
     return Tamanho * Quantidade;
 }
 
@@ -131,6 +152,7 @@ bool TTransporteHttps::Executar(const QByteArray& Metodo, const QString& URL,
     LimparResposta();
     FErroContexto.clear();
     FAbortar = false;
+    FRespostaExcedida = false;
 
     CURL* Curl = curl_easy_init();
     if (!Curl) {
@@ -202,6 +224,9 @@ bool TTransporteHttps::Executar(const QByteArray& Metodo, const QString& URL,
     FCodigoHttp = int(Status);
     if (Resultado != CURLE_OK) {
         FCodigoInterno = Resultado == CURLE_OPERATION_TIMEDOUT ? CodigoTimeOut : int(Resultado);
+        if (FRespostaExcedida)
+            FErroContexto = QStringLiteral("Resposta do servidor maior que o limite de %1 MB")
+                                .arg(LimiteResposta / (1024 * 1024));
         FDescricaoErro =
             !FErroContexto.isEmpty()
                 ? FErroContexto

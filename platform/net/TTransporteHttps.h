@@ -40,6 +40,10 @@ public:
 
     /// Arquivo PEM de autoridades confiáveis somado às do sistema (vazio: só as do sistema).
     QString ArquivoCA;
+    /// Autoridades (PEM) confiadas além das do sistema e do ArquivoCA.
+    QList<QByteArray> AutoridadesPEM;
+    /// Tamanho máximo da resposta; acima dele a troca termina com erro (nada é guardado).
+    qint64 LimiteResposta = 64LL * 1024 * 1024;
     int TimeOutMs = 5000;
     TVersaoTLS VersaoMinima = TVersaoTLS::TLSv1_2;
     QString ProxyHost;
@@ -71,6 +75,7 @@ private:
     evp_pkey_st* FChave = nullptr;
     QList<x509_st*> FCadeia;
     std::atomic<bool> FAbortar{false};
+    bool FRespostaExcedida = false;
     int FCodigoHttp = 0;
     int FCodigoInterno = 0;
     QByteArray FCorpoResposta;

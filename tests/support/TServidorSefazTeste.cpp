@@ -1,5 +1,6 @@
 #include "tests/support/TServidorSefazTeste.h"
 
+#include "tests/support/ServidorLoopback.h"
 #include "tests/support/TCertificadosTeste.h"
 
 #include <arpa/inet.h>
@@ -52,46 +53,21 @@ bool TRequisicaoRecebida::TemCabecalho(const QByteArray& Nome) const
 TServidorSefazTeste::TServidorSefazTeste(bool ExigirCertificadoCliente)
     : FEstado(std::make_unique<TEstado>())
 {
-    std::signal(SIGPIPE, SIG_IGN);
-    const TCertificadosTeste& Certificados = TCertificadosTeste::Instancia();
-    SSL_CTX* Contexto = SSL_CTX_new(TLS_server_method());
-    SSL_CTX_set_min_proto_version(Contexto, TLS1_2_VERSION);
-    BIO* Bio = BIO_new_mem_buf(Certificados.Servidor().CertificadoPem.constData(), -1);
-    X509* Certificado = PEM_read_bio_X509(Bio, nullptr, nullptr, nullptr);
-    BIO_free(Bio);
-    Bio = BIO_new_mem_buf(Certificados.Servidor().ChavePem.constData(), -1);
-    EVP_PKEY* Chave = PEM_read_bio_PrivateKey(Bio, nullptr, nullptr, nullptr);
-    BIO_free(Bio);
-    Bio = BIO_new_mem_buf(Certificados.CAPem().constData(), -1);
+    SSL_CTX* Contexto = ContextoTlsServidorTeste();
+    BIO* Bio = BIO_new_mem_buf(TCertificadosTeste::Instancia().CAPem().constData(), -1);
     X509* CA = PEM_read_bio_X509(Bio, nullptr, nullptr, nullptr);
     BIO_free(Bio);
-    if (!Certificado || !Chave || !CA || SSL_CTX_use_certificate(Contexto, Certificado) != 1 ||
-        SSL_CTX_use_PrivateKey(Contexto, Chave) != 1)
-        throw std::runtime_error("Servidor de teste: certificado do servidor inválido");
+    if (!CA)
+        throw std::runtime_error("Servidor de teste: autoridade de teste inválida");
     X509_STORE_add_cert(SSL_CTX_get_cert_store(Contexto), CA);
     SSL_CTX_add_client_CA(Contexto, CA);
     SSL_CTX_set_verify(Contexto,
                        ExigirCertificadoCliente ? SSL_VERIFY_PEER | SSL_VERIFY_FAIL_IF_NO_PEER_CERT
                                                 : SSL_VERIFY_NONE,
                        nullptr);
-    X509_free(Certificado);
     X509_free(CA);
-    EVP_PKEY_free(Chave);
     FEstado->Contexto = Contexto;
-
-    FEstado->Escuta = socket(AF_INET, SOCK_STREAM, 0);
-    int Sim = 1;
-    setsockopt(FEstado->Escuta, SOL_SOCKET, SO_REUSEADDR, &Sim, sizeof(Sim));
-    sockaddr_in Endereco{};
-    Endereco.sin_family = AF_INET;
-    Endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    Endereco.sin_port = 0;
-    if (bind(FEstado->Escuta, reinterpret_cast<sockaddr*>(&Endereco), sizeof(Endereco)) != 0 ||
-        listen(FEstado->Escuta, 16) != 0)
-        throw std::runtime_error("Servidor de teste: não foi possível escutar em 127.0.0.1");
-    socklen_t Tamanho = sizeof(Endereco);
-    getsockname(FEstado->Escuta, reinterpret_cast<sockaddr*>(&Endereco), &Tamanho);
-    FPorta = ntohs(Endereco.sin_port);
+    FEstado->Escuta = EscutarLoopback(FPorta);
     Responder(TRespostaRoteiro{200, EnvelopeResposta("<retorno/>")});
     FThread = std::thread([this] { Laco(); });
 }
@@ -155,10 +131,7 @@ QByteArray TServidorSefazTeste::EnvelopeResposta(const QByteArray& Conteudo)
 void TServidorSefazTeste::Laco()
 {
     while (!FEstado->Parar) {
-        pollfd Espera{FEstado->Escuta, POLLIN, 0};
-        if (poll(&Espera, 1, 50) <= 0)
-            continue;
-        const int Socket = accept(FEstado->Escuta, nullptr, nullptr);
+        const int Socket = AceitarConexao(FEstado->Escuta);
         if (Socket < 0)
             continue;
         // Uma thread por conexão: uma resposta atrasada não segura as seguintes.
@@ -241,6 +214,10 @@ void TServidorSefazTeste::Atender(int Socket)
         if (Resposta.AtrasoMs > 0)
             FEstado->Acordar.wait_for(Guarda, std::chrono::milliseconds(Resposta.AtrasoMs),
                                       [this] { return FEstado->Parar.load(); });
+    }
+    if (Resposta.Fechar) {
+        SSL_free(Conexao);
+        return;
     }
     const QByteArray Texto = "HTTP/1.1 " + QByteArray::number(Resposta.Status) +
                              " Resposta\r\nContent-Type: " + Resposta.TipoConteudo +

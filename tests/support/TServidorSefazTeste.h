@@ -34,6 +34,8 @@ struct TRespostaRoteiro
     QByteArray TipoConteudo = "application/soap+xml; charset=utf-8";
     /// Espera antes de responder (para o teste de tempo esgotado); termina com o servidor.
     int AtrasoMs = 0;
+    /// Fecha a conexão sem responder nada.
+    bool Fechar = false;
 };
 
 /// Servidor TLS (OpenSSL, thread própria) que exige certificado de cliente emitido pela

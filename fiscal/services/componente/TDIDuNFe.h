@@ -1,0 +1,118 @@
+// Componente da NF-e e da NFC-e: lista de notas, web services, QR Code e as operações do motor.
+#pragma once
+
+#include "fiscal/foundation/ConversaoServicosNFe.h"
+#include "fiscal/foundation/TDIDuDFe.h"
+#include "fiscal/nfe/configuracao/TConfiguracoesNFe.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <memory>
+
+class TNFe;
+class TNotasFiscais;
+class TWebServices;
+
+/// O motor da NF-e/NFC-e que os módulos de dados, o PDV e as listas de notas usam: é dono da
+/// lista de notas e dos web services; assina, valida e envia as notas, consulta, inutiliza e
+/// administra o CSC (status e cadastro saem direto dos web services). Toda falha sai por
+/// GerarException (ou como EDIDuNFeException): as operações devolvem True ou lançam.
+class TDIDuNFe : public TDIDuDFe
+{
+public:
+    explicit TDIDuNFe(QObject* AOwner = nullptr);
+    ~TDIDuNFe() override;
+
+    TConfiguracoesNFe& Configuracoes()
+    {
+        return static_cast<TConfiguracoesNFe&>(TDIDuDFe::Configuracoes());
+    }
+    TNotasFiscais& NotasFiscais() { return *FNotasFiscais; }
+    TWebServices& WebServices() { return *FWebServices; }
+    TStatusDIDuNFe Status() const { return FStatus; }
+    /// Guarda o novo estado e chama OnStatusChange só quando ele muda.
+    void SetStatus(TStatusDIDuNFe stNewStatus);
+
+    /// Autoriza toda a lista num lote: assina, valida e envia (síncrono: indSinc 1; zipado: o
+    /// lote vai compactado). True ou exceção com o motivo da autoridade. Imprimir, sem DANFE
+    /// ligado, é recusado antes de assinar.
+    bool Enviar(const QString& ALote, bool Imprimir = false, bool Sincrono = false,
+                bool Zipado = false);
+    bool Enviar(qint64 ALote, bool Imprimir = false, bool Sincrono = false, bool Zipado = false);
+    /// Situação da nota da chave (a lista é esvaziada antes) ou de cada nota carregada. Sempre
+    /// True; a resposta fica em WebServices().Consulta().
+    bool Consultar(const QString& AChave = {}, bool AExtrairEventos = false);
+    /// Inutiliza a faixa de números no modelo das configurações. True ou exceção.
+    bool Inutilizar(const QString& ACNPJ, const QString& AJustificativa, int AAno, int ASerie,
+                    int ANumInicial, int ANumFinal);
+    /// Consulta, cria ou revoga o CSC da NFC-e. True ou exceção com a mensagem do serviço.
+    bool AdministrarCSC(const QString& ARaizCNPJ, TpcnIndOperacao AIndOP, int AIdCSC,
+                        const QString& ACodigoCSC);
+    void ImprimirEvento();
+    void ImprimirEventoPDF();
+    void ImprimirInutilizacao();
+    void ImprimirInutilizacaoPDF();
+
+    /// Envia pelo componente de e-mail ligado, com Status em stNFeEmail durante o envio.
+    void EnviarEmail(const QString& sPara, const QString& sAssunto,
+                     const QStringList& sMensagem = {}, const QStringList& sCC = {},
+                     const QStringList& Anexos = {}, QIODevice* StreamNFe = nullptr,
+                     const QString& NomeArq = {}, const QStringList& sReplyTo = {},
+                     const QStringList& sBCC = {}) override;
+
+    static bool CstatConfirmada(int AValue);
+    static bool CstatProcessado(int AValue);
+    static bool CstatCancelada(int AValue);
+    /// Leiaute de autorização: de 3.10 em diante; a NFC-e 3.10 do Amazonas (13) não.
+    static bool EhAutorizacao(TpcnVersaoDF AVersao, TpcnModeloDF AModelo, int AUFCodigo);
+    static TSchemaNFe IdentificaSchema(const QByteArray& AXML);
+    /// O arquivo de schema do serviço (pasta + nome) na pasta de schemas; vazio quando o
+    /// serviço não tem schema.
+    QString GerarNomeArqSchema(TLayOut ALayOut, double VersaoServico);
+    QString GerarNomeArqSchemaEvento(TSchemaNFe ASchemaEventoNFe, double VersaoServico);
+    /// Chave de 36 dígitos dos dados da NF-e impressa em formulário de segurança (FS-DA).
+    static QString GerarChaveContingencia(const TNFe& FNFe);
+
+    /// Acha o serviço na tabela: seção SVC-AN/SVC-RS nessas contingências, senão a UF das
+    /// configurações; Versao parte da versão das configurações.
+    void LerServicoDeParams(TLayOut LayOutServico, double& Versao, QString& URL, QString& Servico,
+                            QString& SoapAction);
+    using TDIDuDFe::LerServicoDeParams;
+    using TDIDuDFe::LerVersaoDeParams;
+    /// A versão do serviço na tabela, "0.00".
+    QString LerVersaoDeParams(TLayOut LayOutServico);
+
+    // QR Code e endereço de consulta da NFC-e
+
+    static TpcnVersaoQrCode AjustarVersaoQRCode(TpcnVersaoQrCode AVersaoQRCode,
+                                                TpcnVersaoDF AVersaoXML);
+    QString GetURLConsultaNFCe(int CUF, TpcnTipoAmbiente TipoAmbiente, double Versao);
+    /// O texto do QR Code da nota. As versões 1 e 2 exigem o CSC e o IdCSC das configurações
+    /// (EDIDuNFeException sem eles); a 3 assina os dados da nota offline com o certificado.
+    QString GetURLQRCode(const TNFe& FNFe);
+    QString GetURLQRCode(int CUF, TpcnTipoAmbiente TipoAmbiente, const QString& AChaveNFe,
+                         const QString& Destinatario, const QDateTime& DataHoraEmissao,
+                         double ValorTotalNF, double ValorTotalICMS, const QString& DigestValue,
+                         double Versao);
+
+    QString NomeServicoToNomeSchema(const QString& NomeServico) override;
+    QString GetNomeModeloDFe() override;
+    QString GetNameSpaceURI() override;
+
+protected:
+    std::unique_ptr<TConfiguracoes> CriarConfiguracoes() override;
+
+private:
+    QString GetURLQRCodeV1(const TNFe& FNFe);
+    QString GetURLQRCodeV2(const TNFe& FNFe);
+    QString GetURLQRCodeV3(const TNFe& FNFe);
+    /// Identificador (seis dígitos na versão 1) e CSC das configurações; sem eles,
+    /// EDIDuNFeException.
+    QString ParCSC(int VersaoQR);
+    QString BaseQRCode(int CUF, TpcnTipoAmbiente TipoAmbiente, int VersaoQR);
+
+    std::unique_ptr<TNotasFiscais> FNotasFiscais;
+    TStatusDIDuNFe FStatus = TStatusDIDuNFe::stIdle;
+    std::unique_ptr<TWebServices> FWebServices;
+};
