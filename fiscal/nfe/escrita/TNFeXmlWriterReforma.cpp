@@ -160,7 +160,8 @@ TNoXml TNFeXmlWriter::GerarGIBSCBS(const TgIBSCBS& gIBSCBS)
 
 namespace {
 
-/// Os três grupos opcionais comuns a gIBSUF, gIBSMun e gCBS, na ordem do leiaute.
+/// gRed de gIBSUF, gIBSMun ou gCBS: com redução ou alíquota efetiva, ou sempre que a compra
+/// governamental tem redutor (mesmo com os valores zerados).
 template <class TGrupoTributo>
 bool TemReducao(const TGrupoTributo& Grupo, const TNFe& Nota)
 {
