@@ -3,6 +3,7 @@
 #include "backoffice/finance/forms/RegistroFormulariosFinanceiro.h"
 #include "backoffice/finance/forms/TFrmDashboard.h"
 #include "backoffice/fiscal/TdmNFe.h"
+#include "backoffice/fiscal/forms/DialogosMotorFiscal.h"
 #include "backoffice/fiscal/forms/RegistroFormulariosFiscal.h"
 #include "backoffice/registrations/forms/RegistroFormulariosCadastros.h"
 #include "backoffice/registrations/forms/TFrmCadEmpresa.h"
@@ -74,6 +75,7 @@ int main(int argc, char* argv[])
     RegistrarFormulariosFiscal();
     RegistrarFormulariosCadastros();
     RegistrarFormulariosFinanceiro();
+    InstalarDialogosMotorFiscal();
     TFrmPrincipal::DefinirLigacoes(Ligacoes());
 
     // A janela vive até o processo terminar (ForcarFechamento ou FinalizarAplicacao).

@@ -8,7 +8,8 @@
 class TConsulta;
 
 /// Abre, fecha, grava e cancela as consultas de uma tela de uma vez, e roda um texto SQL numa
-/// transação. Consultas nulas são puladas; a primeira falha interrompe e chega ao chamador.
+/// transação. Consultas nulas ou sem conexão (CriarQuery(true)) são puladas; a primeira falha
+/// interrompe e chega ao chamador, e as anteriores ficam como ficaram.
 class TCoreTables
 {
 public:

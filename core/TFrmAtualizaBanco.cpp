@@ -4,11 +4,13 @@
 #include "platform/db/TCampo.h"
 #include "platform/db/TConexao.h"
 #include "platform/db/TConsulta.h"
+#include "platform/db/TCriacaoBanco.h"
 #include "platform/db/TTransacao.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -81,8 +83,8 @@ int TFrmAtualizaBanco::VersaoPrograma()
     return Maior;
 }
 
-TFrmAtualizaBanco::TFrmAtualizaBanco(TConexao& Conexao, TInformar Informar)
-    : FConexao(Conexao), FInformar(std::move(Informar))
+TFrmAtualizaBanco::TFrmAtualizaBanco(TConexao& Conexao, TInformar Informar, TProgresso Progresso)
+    : FConexao(Conexao), FInformar(std::move(Informar)), FProgresso(std::move(Progresso))
 {
     AtualizarBanco();
 }
@@ -131,19 +133,127 @@ void TFrmAtualizaBanco::AtualizarBanco()
     try {
         ChecarConexao();
         RegistrarAtualizacoes();
+        const QString Arquivo = ArquivoEmbutido();
+        const QString Copia = Arquivo.isEmpty() ? QString() : ArquivoCopia(Arquivo);
+        // Sobra de uma partida interrompida durante as atualizações (ou antes de a cópia sair):
+        // nada além delas mexeu no banco desde a cópia, que volta a ser o banco.
+        if (!Copia.isEmpty() && QFileInfo::exists(Copia))
+            Restaurar(Arquivo, Copia);
         int Nivel = VersaoAtualBanco();
-        for (const TAtualizacaoInfo& Info : std::as_const(FAtualizacoes)) {
-            if (Info.Versao <= Nivel)
-                continue;
-            ExecutarAtualizacao(Info);
-            Nivel = Info.Versao;
+        QVector<const TAtualizacaoInfo*> Pendentes;
+        for (const TAtualizacaoInfo& Info : std::as_const(FAtualizacoes))
+            if (Info.Versao > Nivel) {
+                Pendentes.append(&Info);
+                Nivel = Info.Versao;
+            }
+        if (Pendentes.isEmpty()) {
+            if (!Copia.isEmpty() && QFileInfo::exists(Copia))
+                RemoverCopia(Copia);
+            return;
         }
+        bool Forcada = false;
+        if (!Copia.isEmpty())
+            Forcada = PrepararCopia(Arquivo, Copia);
+        try {
+            for (qsizetype Passo = 0; Passo < Pendentes.size(); ++Passo) {
+                if (FProgresso)
+                    FProgresso(int(Passo), int(Pendentes.size()), *Pendentes[Passo]);
+                ExecutarAtualizacao(*Pendentes[Passo]);
+            }
+        } catch (...) {
+            // Uma atualização que não pôde seguir deixa o banco como estava antes da primeira.
+            if (!Copia.isEmpty()) {
+                Restaurar(Arquivo, Copia);
+                RemoverCopia(Copia);
+            }
+            throw;
+        }
+        if (!Copia.isEmpty())
+            Concluir(Arquivo, Copia, Forcada);
+        if (FProgresso)
+            FProgresso(int(Pendentes.size()), int(Pendentes.size()), TAtualizacaoInfo());
     } catch (const std::exception& E) {
         if (FInformar)
             FInformar(QStringLiteral("ERRO: ") + QString::fromUtf8(E.what()),
                       QStringLiteral("ERRO"));
         throw EAtualizacaoBanco(E.what());
     }
+}
+
+QString TFrmAtualizaBanco::ArquivoCopia(const QString& Arquivo)
+{
+    return Arquivo + QStringLiteral(".antes-da-atualizacao");
+}
+
+QString TFrmAtualizaBanco::ArquivoEmbutido()
+{
+    // Com servidor o arquivo está na máquina dele; com outra conexão aberta ao arquivo ele não
+    // pode ser trocado debaixo dela.
+    if (!FConexao.Params().Valor(QStringLiteral("Server")).trimmed().isEmpty())
+        return {};
+    TConsulta Outras(FConexao, QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE "
+                                              "MON$SYSTEM_FLAG = 0 AND MON$ATTACHMENT_ID <> "
+                                              "CURRENT_CONNECTION"));
+    Outras.Abrir();
+    if (Outras.Campo(0).AsInteger() > 0)
+        return {};
+    const QFileInfo Info(FConexao.Params().Valor(QStringLiteral("Database")));
+    return Info.isFile() ? Info.absoluteFilePath() : QString();
+}
+
+bool TFrmAtualizaBanco::PrepararCopia(const QString& Arquivo, const QString& Copia)
+{
+    // A cópia é tirada com o banco fechado e gravada em disco antes da primeira atualização:
+    // dali em diante o arquivo do banco nunca é o único estado conhecido, e as atualizações
+    // podem rodar sem esperar o disco a cada página (a gravação forçada volta no fim).
+    TConsulta Estado(FConexao, QStringLiteral("SELECT MON$FORCED_WRITES FROM MON$DATABASE"));
+    Estado.Abrir();
+    const bool Forcada = Estado.Campo(0).AsInteger() != 0;
+    Estado.Fechar();
+    FConexao.Desconectar();
+    try {
+        TCriacaoBanco::CopiarSobre(Arquivo, Copia);
+        if (Forcada)
+            TCriacaoBanco::DefinirGravacaoForcada(Arquivo, false);
+    } catch (...) {
+        FConexao.Conectar();
+        throw;
+    }
+    FConexao.Conectar();
+    return Forcada;
+}
+
+void TFrmAtualizaBanco::Concluir(const QString& Arquivo, const QString& Copia, bool Forcada)
+{
+    // Tudo em disco, com a gravação forçada de antes, e só então a cópia sai.
+    FConexao.Desconectar();
+    try {
+        if (Forcada)
+            TCriacaoBanco::DefinirGravacaoForcada(Arquivo, true);
+        TCriacaoBanco::Sincronizar(Arquivo);
+        RemoverCopia(Copia);
+    } catch (...) {
+        FConexao.Conectar();
+        throw;
+    }
+    FConexao.Conectar();
+}
+
+void TFrmAtualizaBanco::RemoverCopia(const QString& Copia)
+{
+    // A remoção precisa chegar ao disco antes de o banco voltar a ser usado: uma cópia velha
+    // que reaparecesse seria restaurada por cima do trabalho feito depois.
+    if (!QFile::remove(Copia) && QFileInfo::exists(Copia))
+        throw EAtualizacaoBanco(
+            QStringLiteral("Não foi possível remover \"%1\"").arg(Copia).toStdString());
+    TCriacaoBanco::Sincronizar(QFileInfo(Copia).absolutePath());
+}
+
+void TFrmAtualizaBanco::Restaurar(const QString& Arquivo, const QString& Copia)
+{
+    FConexao.Desconectar();
+    TCriacaoBanco::CopiarSobre(Copia, Arquivo);
+    FConexao.Conectar();
 }
 
 void TFrmAtualizaBanco::ChecarConexao()

@@ -1,6 +1,7 @@
 #include "core/TParametros.h"
 
 #include "core/ObjetosGlobais.h"
+#include "core/RotinasGerais.h"
 #include "core/RotinasSQL.h"
 #include "core/TCriptografia.h"
 #include "core/TSistema.h"
@@ -9,13 +10,19 @@
 
 namespace {
 
-int SoDigitos(const QString& Texto)
+QString Digitos(const QString& Texto)
 {
-    QString Digitos;
+    QString Resultado;
     for (const QChar C : Texto)
         if (C.isDigit())
-            Digitos += C;
-    return Digitos.toInt();
+            Resultado += C;
+    return Resultado;
+}
+
+/// Os dígitos do texto como inteiro; 0 sem dígitos.
+int SoDigitos(const QString& Texto)
+{
+    return Digitos(Texto).toInt();
 }
 
 } // namespace
@@ -37,6 +44,56 @@ void TParametrosCliente::Limpar()
     CEP = 0;
     IDPais = 1058;
     Pais = QStringLiteral("BRASIL");
+}
+
+void TParametrosCliente::Preencher(TConsulta& Qry)
+{
+    if (Qry.Vazia())
+        return;
+    auto S = [&](const char* Coluna) {
+        return Qry.Campo(QLatin1String(Coluna)).AsString().trimmed();
+    };
+    auto I = [&](const char* Coluna) { return Qry.Campo(QLatin1String(Coluna)).AsInteger(); };
+    IDCliente = I("CODIGO");
+    Nome = S("NOME");
+    Endereco = S("END_ENDERECO");
+    Numero = S("END_NUMERO");
+    Complemento = S("END_COMPLEMENTO");
+    Referencia = S("END_REFERENCIA");
+    Bairro = S("END_BAIRRO");
+    IDCidade = I("END_IDCIDADE");
+    Cidade = S("END_CIDADE");
+    Fone = Digitos(S("DDD_FONE") + S("FONE"));
+    IDUF = I("END_IDUF");
+    UF = S("END_UF");
+    CEP = SoDigitos(S("END_CEP"));
+}
+
+void TParametrosCliente::GetCliente(const QString& aDocumento)
+{
+    Limpar();
+    if (aDocumento.isEmpty())
+        return;
+    Documento = aDocumento;
+    auto Qry = CriarQuery();
+    Qry->DefinirSql(QStringLiteral("SELECT * FROM CAD_CLIENTES WHERE ((CAD_CLIENTES.CPF_CNPJ = "
+                                   ":DOCUMENTO) or (CAD_CLIENTES.CPF_CNPJ = :MASCARA))"));
+    Qry->Param(QStringLiteral("DOCUMENTO"), aDocumento.trimmed());
+    Qry->Param(QStringLiteral("MASCARA"), FormatarCPFCNPJ(aDocumento));
+    Qry->Abrir();
+    Preencher(*Qry);
+}
+
+void TParametrosCliente::GetByID(int aCliente)
+{
+    Limpar();
+    if (aCliente < 0)
+        return;
+    auto Qry = CriarQuery();
+    Qry->DefinirSql(QStringLiteral("SELECT * FROM CAD_CLIENTES WHERE CODIGO = :CODIGO"));
+    Qry->Param(QStringLiteral("CODIGO"), aCliente);
+    Qry->Abrir();
+    Preencher(*Qry);
 }
 
 void GetParametros()

@@ -5,6 +5,7 @@
 #include <QString>
 
 class TConexao;
+class TConsulta;
 
 /// Configuração de e-mail da empresa.
 struct TEmail
@@ -104,7 +105,16 @@ public:
     int CEP = 0, IDPais = 0;
     QString Pais;
 
+    /// Esvazia o cliente: textos vazios, códigos 0, país 1058 "BRASIL".
     void Limpar();
+    /// Limpar e, com documento, o primeiro cliente cujo CPF_CNPJ é o documento como dado ou
+    /// com a máscara de CPF/CNPJ.
+    void GetCliente(const QString& aDocumento);
+    /// Limpar e, para código 0 ou mais, o cliente com esse CODIGO.
+    void GetByID(int aCliente);
+
+private:
+    void Preencher(TConsulta& Qry);
 };
 
 struct TParametrosVenda

@@ -1,6 +1,7 @@
 // Rotinas das telas de cadastro.
 #include "backoffice/registrations/RotinasCadastro.h"
 
+#include "platform/db/TCampo.h"
 #include "platform/db/TConsulta.h"
 #include "platform/util/TDIDuValidador.h"
 #include "platform/util/Validadores.h"
@@ -69,4 +70,67 @@ QString FormatarCEP(const QString& CEP)
     if (Digitos.size() == 8)
         return AplicarMascara(Digitos, QStringLiteral("99999-999"));
     return CEP.trimmed();
+}
+
+namespace {
+
+const QString SelecaoMunicipio = QStringLiteral(
+    "SELECT CODIGO_MUNICIPIO, NOME_MUNICIPIO, CODIGO_UF, UF_SIGLA FROM VIEW_MUNICIPIO_ESTADO");
+
+TMunicipio LerMunicipio(TConsulta& Consulta)
+{
+    return {Consulta.Campo("CODIGO_MUNICIPIO").AsInteger(),
+            Consulta.Campo("NOME_MUNICIPIO").AsString(), Consulta.Campo("CODIGO_UF").AsInteger(),
+            Consulta.Campo("UF_SIGLA").AsString()};
+}
+
+} // namespace
+
+std::optional<TMunicipio> BuscarMunicipio(TConexao& Conexao, int Codigo)
+{
+    TConsulta Consulta(Conexao, SelecaoMunicipio +
+                                    QStringLiteral(" WHERE CODIGO_MUNICIPIO=:CODIGO_MUNICIPIO"));
+    Consulta.Param("CODIGO_MUNICIPIO", Codigo);
+    Consulta.Abrir();
+    if (Consulta.Vazia())
+        return std::nullopt;
+    return LerMunicipio(Consulta);
+}
+
+QList<TMunicipio> PesquisarMunicipios(TConexao& Conexao, TCampoPesquisaMunicipio Campo,
+                                      const QString& Texto)
+{
+    const QString Valor = Texto.trimmed();
+    QString Filtro;
+    if (!Valor.isEmpty()) {
+        switch (Campo) {
+        case TCampoPesquisaMunicipio::Codigo:
+            Filtro = QStringLiteral(" WHERE CODIGO_MUNICIPIO = :VALOR");
+            break;
+        case TCampoPesquisaMunicipio::Municipio:
+            Filtro = QStringLiteral(" WHERE NOME_MUNICIPIO STARTING WITH :VALOR");
+            break;
+        case TCampoPesquisaMunicipio::UF:
+            Filtro = QStringLiteral(" WHERE UF_SIGLA STARTING WITH :VALOR");
+            break;
+        }
+    }
+    TConsulta Consulta(Conexao, SelecaoMunicipio + Filtro +
+                                    QStringLiteral(" ORDER BY NOME_MUNICIPIO, UF_SIGLA"));
+    if (!Filtro.isEmpty()) {
+        if (Campo == TCampoPesquisaMunicipio::Codigo) {
+            bool Numero = false;
+            const int Codigo = Valor.toInt(&Numero);
+            if (!Numero)
+                return {};
+            Consulta.Param("VALOR", Codigo);
+        } else {
+            Consulta.Param("VALOR", Valor);
+        }
+    }
+    Consulta.Abrir();
+    QList<TMunicipio> Lista;
+    for (Consulta.Primeiro(); !Consulta.Eof(); Consulta.Proximo())
+        Lista.append(LerMunicipio(Consulta));
+    return Lista;
 }

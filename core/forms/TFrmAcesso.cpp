@@ -51,8 +51,13 @@ QPixmap Logotipo()
 
 TFrmAcesso::TFrmAcesso(TConexao& Conexao, QWidget* Pai)
     : QDialog(Pai),
-      QryUsuario(Conexao, QStringLiteral("SELECT * FROM CAD_USUARIO WHERE UPPER(USERNAME) = "
-                                         ":USERNAME AND UPPER(SENHA) = :SENHA")),
+      // A senha cifrada (Base64) é comparada byte a byte: a collation da coluna ignoraria a caixa
+      // e os acentos e deixaria entrar senhas erradas. A caixa da senha digitada não importa
+      // porque os dois lados são cifrados a partir da senha em maiúsculas.
+      QryUsuario(Conexao,
+                 QStringLiteral("SELECT * FROM CAD_USUARIO WHERE UPPER(USERNAME) = :USERNAME AND "
+                                "CAST(SENHA AS VARCHAR(500) CHARACTER SET OCTETS) = "
+                                "CAST(:SENHA AS VARCHAR(500) CHARACTER SET OCTETS)")),
       QryFilial(Conexao,
                 QStringLiteral("SELECT COALESCE(EMPRESA, 1) AS ID,  '(' ||CAST(EMPRESA AS  "
                                "VARCHAR(3) ) || ') ' || TRIM(COALESCE(EMP_NOME, '')) || ' (' || "

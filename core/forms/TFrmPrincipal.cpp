@@ -39,6 +39,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProgressBar>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QStyle>
@@ -528,10 +529,28 @@ void TFrmPrincipal::ConectarBanco()
 
 void TFrmPrincipal::AtualizarBanco()
 {
-    TFrmAtualizaBanco FrmAtualizaBanco(BaseDados->DBConexao,
-                                       [](const QString& Mensagem, const QString& Titulo) {
-                                           InformacaoSistema(Mensagem, Titulo);
-                                       });
+    // Só com versões pendentes a janela de status mostra cada passo; ela fecha também na falha.
+    bool Mostrada = false;
+    auto Fechar = qScopeGuard([&Mostrada] {
+        if (Mostrada)
+            ExibirStatusProgresso(QString(), QString(), false);
+    });
+    auto Progresso = [&Mostrada](int Passo, int Total, const TAtualizacaoInfo& Info) {
+        if (Passo >= Total)
+            return;
+        ExibirStatusProgresso(QStringLiteral("Atualizando Banco de Dados..."),
+                              QStringLiteral("Versão %1: %2").arg(Info.Versao).arg(Info.Descricao),
+                              true);
+        Mostrada = true;
+        FrmStatus->pgbStatus()->setMaximum(Total);
+        FrmStatus->pgbStatus()->setValue(Passo);
+        FrmStatus->pgbStatus()->setVisible(true);
+        QCoreApplication::processEvents();
+    };
+    TFrmAtualizaBanco FrmAtualizaBanco(
+        BaseDados->DBConexao,
+        [](const QString& Mensagem, const QString& Titulo) { InformacaoSistema(Mensagem, Titulo); },
+        Progresso);
 }
 
 bool TFrmPrincipal::ChecarEmpresa()

@@ -9,6 +9,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 using namespace Firebird;
 
 void TCriacaoBanco::CriarArquivo(const QString& Arquivo)
@@ -88,21 +95,74 @@ void TCriacaoBanco::CriarArquivo(const QString& Arquivo, bool GravacaoForcada)
     }
 }
 
+QString TCriacaoBanco::ArquivoTemporario(const QString& Arquivo)
+{
+    return Arquivo + QStringLiteral(".criando");
+}
+
+void TCriacaoBanco::Sincronizar(const QString& Caminho)
+{
+    const int Descritor = ::open(QFile::encodeName(Caminho).constData(), O_RDONLY | O_CLOEXEC);
+    const bool Ok = Descritor >= 0 && ::fsync(Descritor) == 0;
+    if (Descritor >= 0)
+        ::close(Descritor);
+    if (!Ok)
+        throw EBancoDados(QStringLiteral("Não foi possível gravar em disco \"%1\": %2")
+                              .arg(Caminho, QString::fromLocal8Bit(std::strerror(errno))));
+}
+
+void TCriacaoBanco::CopiarSobre(const QString& Origem, const QString& Destino)
+{
+    const QString Provisorio = Destino + QStringLiteral(".copiando");
+    QFile::remove(Provisorio);
+    if (!QFile::copy(Origem, Provisorio))
+        throw EBancoDados(
+            QStringLiteral("Não foi possível copiar \"%1\" para \"%2\".").arg(Origem, Provisorio));
+    try {
+        Sincronizar(Provisorio);
+        if (::rename(QFile::encodeName(Provisorio).constData(),
+                     QFile::encodeName(Destino).constData()) != 0)
+            throw EBancoDados(
+                QStringLiteral("Não foi possível renomear \"%1\" para \"%2\": %3")
+                    .arg(Provisorio, Destino, QString::fromLocal8Bit(std::strerror(errno))));
+        Sincronizar(QFileInfo(Destino).absolutePath());
+    } catch (...) {
+        QFile::remove(Provisorio);
+        throw;
+    }
+}
+
 void TCriacaoBanco::Criar(const QString& Arquivo, const QList<TScript>& Scripts)
 {
-    CriarArquivo(Arquivo, false);
+    if (QFileInfo::exists(Arquivo))
+        throw EBancoDados(
+            QStringLiteral("O arquivo de banco de dados \"%1\" já existe.").arg(Arquivo));
+    // O banco é montado num arquivo ao lado do definitivo e só ganha o nome final pronto e em
+    // disco: uma criação interrompida nunca deixa um arquivo que pareça um banco pronto. A
+    // sobra de uma criação interrompida é descartada.
+    const QString Temporario = ArquivoTemporario(Arquivo);
+    QFile::remove(Temporario);
+    CriarArquivo(Temporario, false);
     try {
-        TConexao Conexao;
-        Conexao.Params().Definir(QStringLiteral("Database"), QFileInfo(Arquivo).absoluteFilePath());
-        Conexao.Params().Definir(QStringLiteral("User_Name"), QStringLiteral("SYSDBA"));
-        Conexao.Conectar();
-        TExecutorScript Executor(Conexao);
-        for (const TScript& S : Scripts)
-            Executor.Executar(S.second, S.first);
-        Conexao.Desconectar();
-        DefinirGravacaoForcada(Arquivo, true);
+        {
+            TConexao Conexao;
+            Conexao.Params().Definir(QStringLiteral("Database"),
+                                     QFileInfo(Temporario).absoluteFilePath());
+            Conexao.Params().Definir(QStringLiteral("User_Name"), QStringLiteral("SYSDBA"));
+            Conexao.Conectar();
+            TExecutorScript Executor(Conexao);
+            for (const TScript& S : Scripts)
+                Executor.Executar(S.second, S.first);
+            Conexao.Desconectar();
+        }
+        DefinirGravacaoForcada(Temporario, true);
+        Sincronizar(Temporario);
+        if (!QFile::rename(Temporario, Arquivo))
+            throw EBancoDados(QStringLiteral("Não foi possível renomear \"%1\" para \"%2\".")
+                                  .arg(Temporario, Arquivo));
+        Sincronizar(QFileInfo(Arquivo).absolutePath());
     } catch (...) {
-        QFile::remove(Arquivo);
+        QFile::remove(Temporario);
         throw;
     }
 }

@@ -2,10 +2,19 @@
 #include "core/TFrmAtualizaBanco.h"
 #include "platform/db/TCampo.h"
 #include "platform/db/TConsulta.h"
+#include "platform/db/TCriacaoBanco.h"
 #include "tests/support/ImpressaoQt.h"
 #include "tests/support/TBancoTeste.h"
 
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace {
 
@@ -35,19 +44,131 @@ struct TAvisos
     }
 };
 
+/// O que uma atualização não pode perder nem repetir, numa linha.
+QString Conteudo(TConexao& Conexao)
+{
+    TConsulta Q(
+        Conexao,
+        "SELECT (SELECT VERSAO_BANCO FROM CONFIG_VERSAO WHERE ATIVO = 'SIM') AS NIVEL, "
+        "(SELECT COUNT(*) FROM CAD_PRODUTOS) AS PRODUTOS, "
+        "(SELECT SUM(ESTOQUESALDO) FROM CAD_PRODUTOS) AS SALDO, "
+        "(SELECT COUNT(*) FROM CAD_PRODUTOS_CODBARRAS) AS CODIGOS, "
+        "(SELECT COUNT(*) FROM MOV_ESTOQUE WHERE ORIGEM_MOVIMENTO = 'MIGRACAO') AS MIGRADOS, "
+        "(SELECT COUNT(DISTINCT PRODUTO_CODIGO) FROM MOV_ESTOQUE) AS MIGRADOS_UNICOS, "
+        "MON$FORCED_WRITES AS FORCADA FROM MON$DATABASE");
+    Q.Abrir();
+    QStringList Partes;
+    for (const char* Campo :
+         {"NIVEL", "PRODUTOS", "SALDO", "CODIGOS", "MIGRADOS", "MIGRADOS_UNICOS", "FORCADA"})
+        Partes << QStringLiteral("%1=%2").arg(QLatin1String(Campo), Q.Campo(Campo).AsString());
+    return Partes.join(QLatin1Char(' '));
+}
+
 } // namespace
+
+// O processo filho dos testes de morte: atualiza o banco de ORVI_TESTE_ATUALIZAR e sai.
+TEST(TFrmAtualizaBanco, DISABLED_FilhoQueAtualiza)
+{
+    TConexao Conexao;
+    Conexao.Params().Definir("Database", QString::fromLocal8Bit(qgetenv("ORVI_TESTE_ATUALIZAR")));
+    Conexao.Conectar();
+    TFrmAtualizaBanco Atualizacao(Conexao);
+}
+
+// A partida morta (kill -9) em pontos sorteados das atualizações, várias vezes seguidas: a
+// partida seguinte chega sempre ao nível do programa, sem perder nem repetir linhas.
+TEST(TFrmAtualizaBanco, PartidaMortaEmQualquerPontoRetomaSemPerderLinhas)
+{
+    TBancoTeste Banco(true);
+    Banco.Executar("INSERT INTO CONFIG_EMPRESAS (EMPRESA) VALUES (1);"
+                   "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 3000) DO BEGIN "
+                   "INSERT INTO CAD_PRODUTOS (CODIGO, DESCRICAO, ESTOQUESALDO) VALUES (:I, "
+                   "'PRODUTO ' || :I, MOD(:I, 7)); INSERT INTO CAD_PRODUTOS_CODBARRAS "
+                   "(ID_PRODUTO, COD_BARRAS) VALUES (:I, '789' || :I); I = I + 1; END END");
+    const QString Arquivo = Banco.Arquivo();
+    const QString Original = Arquivo + ".original";
+    Banco.Conexao().Desconectar(); // o motor embutido abre o arquivo num processo só
+    // Como a instalação cria o banco da loja: a gravação forçada, desligada durante as
+    // atualizações, tem de voltar também depois de uma morte no meio delas.
+    TCriacaoBanco::DefinirGravacaoForcada(Arquivo, true);
+    ASSERT_TRUE(QFile::copy(Arquivo, Original));
+
+    const QString Programa = QFileInfo("/proc/self/exe").symLinkTarget();
+    auto Partida = [&](QProcess& Filho) {
+        QProcessEnvironment Ambiente = QProcessEnvironment::systemEnvironment();
+        Ambiente.insert("ORVI_TESTE_ATUALIZAR", Arquivo);
+        Filho.setProcessEnvironment(Ambiente);
+        Filho.setProcessChannelMode(QProcess::MergedChannels);
+        Filho.start(Programa, {"--gtest_also_run_disabled_tests",
+                               "--gtest_filter=TFrmAtualizaBanco.DISABLED_FilhoQueAtualiza"});
+        return Filho.waitForStarted();
+    };
+    auto PartidaCompleta = [&]() -> QString {
+        QProcess Filho;
+        if (!Partida(Filho) || !Filho.waitForFinished(300000))
+            return "não terminou";
+        if (Filho.exitStatus() != QProcess::NormalExit || Filho.exitCode() != 0)
+            return QString::fromLocal8Bit(Filho.readAll());
+        Banco.Conexao().Conectar();
+        const QString Texto = Conteudo(Banco.Conexao());
+        Banco.Conexao().Desconectar();
+        return Texto;
+    };
+
+    QElapsedTimer Relogio;
+    Relogio.start();
+    const QString Esperado = PartidaCompleta();
+    const int Duracao = int(Relogio.elapsed());
+    ASSERT_EQ(Esperado, "NIVEL=017 PRODUTOS=3000 SALDO=8998 CODIGOS=3000 MIGRADOS=2572 "
+                        "MIGRADOS_UNICOS=2572 FORCADA=1");
+    EXPECT_FALSE(QFileInfo::exists(TFrmAtualizaBanco::ArquivoCopia(Arquivo)));
+
+    const unsigned Semente = std::random_device{}();
+    SCOPED_TRACE(testing::Message()
+                 << "semente " << Semente << ", partida em " << Duracao << " ms");
+    std::mt19937 Sorteio(Semente);
+    std::uniform_int_distribution<int> Momento(0, Duracao);
+    std::uniform_int_distribution<int> Mortes(1, 4);
+    for (int Rodada = 0; Rodada < 10; ++Rodada) {
+        QFile::remove(Arquivo);
+        ASSERT_TRUE(QFile::copy(Original, Arquivo));
+        std::string Momentos;
+        for (int Vez = Mortes(Sorteio); Vez > 0; --Vez) {
+            QProcess Filho;
+            ASSERT_TRUE(Partida(Filho));
+            const int Espera = Momento(Sorteio);
+            Momentos += std::to_string(Espera) + " ms ";
+            QThread::msleep(Espera);
+            Filho.kill();
+            ASSERT_TRUE(Filho.waitForFinished(30000));
+        }
+        EXPECT_EQ(PartidaCompleta(), Esperado) << "mortas em " << Momentos;
+        EXPECT_FALSE(QFileInfo::exists(TFrmAtualizaBanco::ArquivoCopia(Arquivo)));
+    }
+    Banco.Conexao().Conectar();
+}
 
 TEST(TFrmAtualizaBanco, PrimeiraPartidaAplicaTodasUmaVez)
 {
     TBancoTeste Banco(true);
-    TFrmAtualizaBanco Primeira(Banco.Conexao());
+    QStringList Passos;
+    auto Progresso = [&Passos](int Passo, int Total, const TAtualizacaoInfo& Info) {
+        Passos << QStringLiteral("%1/%2 %3").arg(Passo).arg(Total).arg(Info.Versao);
+    };
+    TFrmAtualizaBanco Primeira(Banco.Conexao(), {}, Progresso);
     EXPECT_EQ(Primeira.Aplicadas(),
               QVector<int>({2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}));
+    ASSERT_EQ(Passos.size(), 16);
+    EXPECT_EQ(Passos.first(), "0/15 2");
+    EXPECT_EQ(Passos[14], "14/15 17");
+    EXPECT_EQ(Passos.last(), "15/15 0");
     EXPECT_EQ(Nivel(Banco.Conexao()), "017");
     EXPECT_EQ(TFrmAtualizaBanco::VersaoPrograma(), 17);
 
-    TFrmAtualizaBanco Segunda(Banco.Conexao());
+    Passos.clear();
+    TFrmAtualizaBanco Segunda(Banco.Conexao(), {}, Progresso);
     EXPECT_TRUE(Segunda.Aplicadas().isEmpty());
+    EXPECT_TRUE(Passos.isEmpty());
     EXPECT_EQ(Nivel(Banco.Conexao()), "017");
 
     // O que as versões criaram está lá: a tabela de movimentos com o gatilho de saldo e a regra

@@ -3,6 +3,7 @@
 #include "ui_TFrmCadEmpresa.h"
 
 #include "backoffice/registrations/RotinasCadastro.h"
+#include "backoffice/registrations/forms/TFrmPesquisaMunicipio.h"
 #include "core/TBaseDados.h"
 #include "core/forms/CaixasMensagem.h"
 #include "platform/ui/ExibicaoDialogo.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFocusEvent>
+#include <QIntValidator>
 #include <QKeyEvent>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -97,8 +99,12 @@ TFrmCadEmpresa::TFrmCadEmpresa(QWidget* Dono)
     LigarProtegido(FUi->btnGravar, &QPushButton::clicked, this, &TFrmCadEmpresa::btnGravarClick);
     LigarProtegido(FUi->btnCancelar, &QPushButton::clicked, this,
                    &TFrmCadEmpresa::btnCancelarClick);
+    LigarProtegido(FUi->btnPesquisaCidade, &QToolButton::clicked, this,
+                   &TFrmCadEmpresa::btnPesquisaCidadeClick);
+    FUi->IDBEditDialog1->setValidator(new QIntValidator(0, 9999999, FUi->IDBEditDialog1));
     FUi->EditCNPJ->installEventFilter(this);
     FUi->edtCEP->installEventFilter(this);
+    FUi->IDBEditDialog1->installEventFilter(this);
 
     // A consulta não tem um evento de linha nova: a passagem para inserção o faz.
     connect(&QryParametros, &TConsulta::PosicaoAlterada, this, [this] {
@@ -232,6 +238,39 @@ void TFrmCadEmpresa::FormatarCEP()
     EscreverCampo(QStringLiteral("END_CEP"), CEP);
 }
 
+void TFrmCadEmpresa::IDBEditDialog1Exit()
+{
+    const QString Codigo = FUi->IDBEditDialog1->text().trimmed();
+    if (Codigo.isEmpty() || !Editando())
+        return;
+    const std::optional<TMunicipio> Municipio =
+        BuscarMunicipio(ConexaoCompartilhada(), Codigo.toInt());
+    if (!Municipio) {
+        FUi->EditCidade->setText(QStringLiteral("***"));
+        FUi->EditUF->clear();
+        EscreverCampo(QStringLiteral("END_IDUF"), QVariant());
+        EscreverCampo(QStringLiteral("END_UF"), QVariant());
+        return;
+    }
+    FUi->EditCidade->setText(Municipio->Nome);
+    FUi->EditUF->setText(Municipio->UF);
+    EscreverCampo(QStringLiteral("END_IDCIDADE"), Municipio->Codigo);
+    EscreverCampo(QStringLiteral("END_CIDADE"), Municipio->Nome);
+    EscreverCampo(QStringLiteral("END_IDUF"), Municipio->CodigoUF);
+    EscreverCampo(QStringLiteral("END_UF"), Municipio->UF);
+}
+
+void TFrmCadEmpresa::btnPesquisaCidadeClick()
+{
+    const std::optional<TMunicipio> Municipio =
+        TFrmPesquisaMunicipio::Pesquisar(ConexaoCompartilhada(), this);
+    if (!Municipio)
+        return;
+    FUi->IDBEditDialog1->setText(QString::number(Municipio->Codigo));
+    EscreverCampo(QStringLiteral("END_IDCIDADE"), Municipio->Codigo);
+    IDBEditDialog1Exit();
+}
+
 void TFrmCadEmpresa::BtnLogoRelatoriosClick()
 {
     QFileDialog Dialogo(this, QStringLiteral("Logo na NF-e"), QString(),
@@ -296,6 +335,8 @@ bool TFrmCadEmpresa::eventFilter(QObject* Objeto, QEvent* Evento)
         }
     } else if (Objeto == FUi->edtCEP) {
         ExecutarProtegido([this] { edtCEPExit(); });
+    } else if (Objeto == FUi->IDBEditDialog1) {
+        ExecutarProtegido([this] { IDBEditDialog1Exit(); });
     }
     return false;
 }

@@ -16,8 +16,9 @@ class TFrmCadEmpresa;
 
 /// Diálogo que grava uma linha nova de CONFIG_EMPRESAS. Quem chama fecha QryParametros, dá
 /// EMPRESA = -1, abre (vazia), insere uma linha e mostra o diálogo modalmente; "Gravar e Sair"
-/// grava a linha, "Cancelar e Sair" a descarta. As consultas de CNPJ, de CEP e de cidade ainda
-/// não existem: os dados de endereço que elas trariam ficam só para leitura.
+/// grava a linha, "Cancelar e Sair" a descarta. A cidade vem da tabela de municípios do banco
+/// (código IBGE digitado ou pesquisado), e com ela a UF; as consultas de CNPJ e de CEP ainda
+/// não existem.
 class TFrmCadEmpresa : public QDialog
 {
     Q_OBJECT
@@ -39,6 +40,11 @@ public:
     /// Saída da caixa do documento; falso quando o documento foi recusado.
     bool EditCNPJExit();
     void edtCEPExit();
+    /// Saída da caixa do código da cidade: o município do código dá cidade e UF à linha; um
+    /// código que não existe mostra "***" e limpa a UF.
+    void IDBEditDialog1Exit();
+    /// O botão da caixa do código da cidade: a pesquisa de municípios.
+    void btnPesquisaCidadeClick();
     void BtnLogoRelatoriosClick();
     void btnGravarClick();
     void btnCancelarClick();

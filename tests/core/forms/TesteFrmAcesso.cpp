@@ -47,7 +47,7 @@ protected:
                        "(2, 'LOJA DOIS', 'SANTOS')");
         for (const auto& [Codigo, Usuario, Senha, Ativo] :
              {std::tuple{1, "ADMIN", "ADMIN123", "SIM"}, std::tuple{7, "JOAO", "SEGREDO", "SIM"},
-              std::tuple{8, "MARIA", "SEGREDO", "NAO"}}) {
+              std::tuple{8, "MARIA", "SEGREDO", "NAO"}, std::tuple{9, "ANA", "SENHA", "SIM"}}) {
             TConsulta Q(Banco.Conexao(), "INSERT INTO CAD_USUARIO (CODIGO, NOME, USERNAME, SENHA, "
                                          "ATIVO) VALUES (:CODIGO, :NOME, :NOME, :SENHA, :ATIVO)");
             Q.Param("CODIGO", Codigo);
@@ -174,6 +174,9 @@ TEST_F(Login, RecusasAvisamDeixamOLoginAbertoENadaGravam)
          "Usuário \"FULANO\" não foi reconhecido pelo sistema.", "Acesso negado"},
         {"senha errada", false, "JOAO", "ERRADA", "TFrmAvisoSistema",
          "Usuário \"JOAO\" não foi reconhecido pelo sistema.", "Acesso negado"},
+        // A cifra de "SEPHA" difere da de "SENHA" só na caixa de uma letra do Base64.
+        {"senha que difere da certa só na caixa da cifra", false, "ANA", "SEPHA",
+         "TFrmAvisoSistema", "Usuário \"ANA\" não foi reconhecido pelo sistema.", "Acesso negado"},
         {"usuário inativo", false, "MARIA", "SEGREDO", "TFrmAvisoSistema",
          "Você está cadastrado no sistema, porém seu acesso não está autorizado.\r\nPor favor, "
          "informe ao administrador do sistema.",
@@ -186,6 +189,10 @@ TEST_F(Login, RecusasAvisamDeixamOLoginAbertoENadaGravam)
          "Senha deve ter pelo menos 4 caracteres.",
          {}},
     };
+    ASSERT_NE(TCriptografia::Criptografar("SEPHA"), TCriptografia::Criptografar("SENHA"));
+    ASSERT_EQ(TCriptografia::Criptografar("SEPHA").compare(TCriptografia::Criptografar("SENHA"),
+                                                           Qt::CaseInsensitive),
+              0);
     for (const auto& C : Casos) {
         SCOPED_TRACE(C.Caso);
         Respostas.Limpar();

@@ -12,6 +12,7 @@
 #include "core/forms/RegistroFormularios.h"
 #include "core/forms/TFrmAcesso.h"
 #include "core/forms/TFrmPrincipal.h"
+#include "core/forms/TFrmStatus.h"
 #include "core/forms/TFrmSplash.h"
 #include "platform/db/TCampo.h"
 #include "platform/db/TConsulta.h"
@@ -133,9 +134,19 @@ QStringList Textos(const TRespostasDialogo& Respostas)
 {
     QStringList Todos;
     for (const TRegistroDialogo& R : Respostas.Registros())
-        if (R.Classe != "TFrmAcesso")
+        if (R.Classe != "TFrmAcesso" && R.Modal)
             Todos << R.Textos.join(" | ");
     return Todos;
+}
+
+/// Os diálogos modais mostrados (sem a janela de status do progresso).
+QList<TRegistroDialogo> Modais(const TRespostasDialogo& Respostas)
+{
+    QList<TRegistroDialogo> Lista;
+    for (const TRegistroDialogo& R : Respostas.Registros())
+        if (R.Modal)
+            Lista << R;
+    return Lista;
 }
 
 /// Enquanto existe, o operador digita usuário e senha no login quando ele aparece.
@@ -331,6 +342,15 @@ TEST_F(Partida, PrimeiraPartidaAtualizaOBancoEscreveOIniEEntra)
     EXPECT_EQ(Respostas.Registros("TFrmAcesso").size(), 1);
     EXPECT_TRUE(Textos(Respostas).isEmpty()) << Textos(Respostas).join("\n").toStdString();
     EXPECT_EQ(Nivel(), "017");
+    // A janela de status mostrou cada versão e fechou.
+    QStringList Status;
+    for (const TRegistroDialogo& R : Respostas.Registros())
+        if (!R.Modal && R.Textos.contains("Atualizando Banco de Dados..."))
+            Status << R.Textos.join(" | ");
+    ASSERT_EQ(Status.size(), 15) << Status.join("\n").toStdString();
+    EXPECT_EQ(Status.last(), "Atualizando Banco de Dados... | Versão 17: AJUSTE DA QUANTIDADE ZERO "
+                             "NO BALANÇO DE ESTOQUE");
+    EXPECT_EQ(FrmStatus, nullptr);
     // O INI padrão aponta para o banco embutido, sem servidor.
     const TIniFile Ini(CaminhoOrvi("Binarios/Orvi.ini"));
     EXPECT_EQ(Ini.LerTexto("PARAMETROS", "Server", "x"), "");
@@ -387,7 +407,8 @@ TEST_F(Partida, ScriptQuebradoParaAPartidaENaoMudaONivel)
 
     EXPECT_EQ(Terminos, QList<int>{0});
     EXPECT_EQ(Nivel(), "016");
-    const auto& R = Respostas.Registros();
+    EXPECT_EQ(FrmStatus, nullptr);
+    const auto R = Modais(Respostas);
     ASSERT_EQ(R.size(), 4) << Textos(Respostas).join("\n").toStdString();
     EXPECT_TRUE(R[0].Textos.contains("Erro na atualização"));
     EXPECT_TRUE(R[0].Textos.filter("Erro na atualização para versão 17: ").size() == 1);

@@ -5,10 +5,43 @@
 #include "platform/db/TExecutorScript.h"
 #include "tests/support/TBancoTeste.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+/// O que distingue um banco pronto: tabelas, municípios do último script, nível e gravação
+/// forçada. Vazio quando o arquivo não abre.
+QString Impressao(const QString& Arquivo)
+{
+    try {
+        TConexao Conexao;
+        Conexao.Params().Definir(QStringLiteral("Database"), Arquivo);
+        Conexao.Conectar();
+        TConsulta Q(Conexao,
+                    QStringLiteral("SELECT (SELECT COUNT(*) FROM RDB$RELATIONS) AS TABELAS, "
+                                   "(SELECT COUNT(*) FROM CAD_MUNICIPIOS) AS MUNICIPIOS, "
+                                   "(SELECT VERSAO_BANCO FROM CONFIG_VERSAO) AS NIVEL, "
+                                   "MON$FORCED_WRITES AS FORCADA FROM MON$DATABASE"));
+        Q.Abrir();
+        return QStringLiteral("%1 tabelas, %2 municípios, nível %3, gravação forçada %4")
+            .arg(Q.Campo("TABELAS").AsInteger())
+            .arg(Q.Campo("MUNICIPIOS").AsInteger())
+            .arg(Q.Campo("NIVEL").AsString())
+            .arg(Q.Campo("FORCADA").AsInteger());
+    } catch (const std::exception& E) {
+        return QStringLiteral("não abre: ") + QString::fromUtf8(E.what());
+    }
+}
+
+} // namespace
 
 TEST(CriacaoBanco, CriaComOsScriptsEmOrdemSoQuandoFalta)
 {
@@ -64,6 +97,67 @@ TEST(CriacaoBanco, FalhaDizOComandoERemoveOArquivo)
         EXPECT_EQ(E.Comando(), QStringLiteral("CREATE TABLE A (Y INT)"));
     }
     EXPECT_FALSE(QFileInfo::exists(Arquivo));
+    EXPECT_FALSE(QFileInfo::exists(TCriacaoBanco::ArquivoTemporario(Arquivo)));
+}
+
+// A ferramenta de instalação morta (kill -9) em pontos sorteados: o arquivo final ou não existe
+// ou é um banco pronto, e a execução seguinte sempre termina o serviço.
+TEST(CriacaoBanco, CriacaoMortaEmQualquerPontoNuncaPassaPorPronta)
+{
+    TPastaTemporaria Pasta; // o drive do processo filho
+    const QString Arquivo = Pasta.Arquivo(QStringLiteral("Orvi/DB/Orvi.fdb"));
+    auto Iniciar = [](QProcess& Filho) {
+        Filho.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        Filho.start(QStringLiteral(ORVI_CRIAR_BANCO), QStringList());
+        return Filho.waitForStarted();
+    };
+
+    QElapsedTimer Relogio;
+    Relogio.start();
+    {
+        QProcess Filho;
+        ASSERT_TRUE(Iniciar(Filho));
+        ASSERT_TRUE(Filho.waitForFinished(120000));
+        ASSERT_EQ(Filho.exitCode(), 0);
+    }
+    const int Duracao = int(Relogio.elapsed());
+    const QString Pronto = Impressao(Arquivo);
+    ASSERT_TRUE(Pronto.endsWith(QStringLiteral("nível 001, gravação forçada 1")))
+        << qPrintable(Pronto);
+    ASSERT_TRUE(QFile::remove(Arquivo));
+
+    const unsigned Semente = std::random_device{}();
+    SCOPED_TRACE(testing::Message()
+                 << "semente " << Semente << ", criação em " << Duracao << " ms");
+    std::mt19937 Sorteio(Semente);
+    std::uniform_int_distribution<int> Momento(0, Duracao);
+    int Interrompidas = 0;
+    for (int Vez = 0; Vez < 24; ++Vez) {
+        QProcess Filho;
+        ASSERT_TRUE(Iniciar(Filho));
+        QThread::msleep(Momento(Sorteio));
+        Filho.kill();
+        ASSERT_TRUE(Filho.waitForFinished(30000));
+        if (!QFileInfo::exists(Arquivo)) {
+            ++Interrompidas;
+            continue;
+        }
+        EXPECT_EQ(Impressao(Arquivo), Pronto) << "vez " << Vez;
+        ASSERT_TRUE(QFile::remove(Arquivo));
+    }
+    EXPECT_GT(Interrompidas, 0);
+
+    // Depois da última morte (com a sobra dela ao lado) a execução seguinte cria o banco pronto,
+    // e a outra encontra o banco e sai sem tocar nele.
+    for (int Vez = 0; Vez < 2; ++Vez) {
+        QProcess Filho;
+        ASSERT_TRUE(Iniciar(Filho));
+        ASSERT_TRUE(Filho.waitForFinished(120000));
+        EXPECT_EQ(Filho.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(Filho.exitCode(), 0);
+        EXPECT_EQ(Impressao(Arquivo), Pronto);
+    }
+    EXPECT_FALSE(QFileInfo::exists(TCriacaoBanco::ArquivoTemporario(Arquivo)));
 }
 
 TEST(CriacaoBanco, ScriptsDaPastaEmOrdemDeNome)

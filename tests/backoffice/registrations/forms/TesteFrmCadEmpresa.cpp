@@ -1,5 +1,6 @@
 // Testes do cadastro da empresa nova sobre um banco embutido real, aberto como a partida o abre.
 #include "backoffice/registrations/forms/TFrmCadEmpresa.h"
+#include "backoffice/registrations/forms/TFrmPesquisaMunicipio.h"
 #include "platform/db/TCampo.h"
 #include "platform/ui/TRespostasDialogo.h"
 #include "tests/backoffice/TModuloDadosTeste.h"
@@ -13,7 +14,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -240,6 +243,108 @@ TEST_F(CadEmpresa, InscricaoEstadualConferidaPelaUF)
                       Caso.Gravada);
         }
     }
+}
+
+// O primeiro dia de uma loja: a cidade pelo código do IBGE traz a UF, e com ela a inscrição
+// estadual é aceita e gravada.
+TEST_F(CadEmpresa, CidadeDoCodigoIBGETrazAUFEAInscricaoEstadualGrava)
+{
+    Mostrar();
+    Digitar("EditRazaoSocial", "Loja Nova");
+    Digitar("EditCNPJ", "11222333000181");
+    Sair("EditCNPJ");
+
+    Digitar("IDBEditDialog1", "9999999");
+    Sair("IDBEditDialog1");
+    EXPECT_EQ(Componente("EditCidade")->text(), "***");
+    EXPECT_TRUE(Componente("EditUF")->text().isEmpty());
+    Digitar("IDBEditDialog1", "abc"); // só números entram
+    EXPECT_TRUE(Componente("IDBEditDialog1")->text().isEmpty());
+
+    Digitar("IDBEditDialog1", "3550308");
+    Sair("IDBEditDialog1");
+    EXPECT_EQ(Componente("EditCidade")->text(), "São Paulo");
+    EXPECT_EQ(Componente("EditUF")->text(), "SP");
+    Digitar("EditIE", "110042490114");
+    Clicar("btnGravar");
+
+    EXPECT_TRUE(Respostas.Registros().isEmpty()) << Mensagens().join('\n').toStdString();
+    ASSERT_EQ(Empresas(), 1);
+    TConsulta Linha(Dados.Dados.DBConexao, "SELECT * FROM CONFIG_EMPRESAS");
+    Linha.Abrir();
+    EXPECT_EQ(Linha.Campo("END_IDCIDADE").AsInteger(), 3550308);
+    EXPECT_EQ(Linha.Campo("END_CIDADE").AsString(), "São Paulo");
+    EXPECT_EQ(Linha.Campo("END_IDUF").AsInteger(), 35);
+    EXPECT_EQ(Linha.Campo("END_UF").AsString(), "SP");
+    EXPECT_EQ(Linha.Campo("INSC_ESTADUAL").AsString(), "110.042.490.114");
+}
+
+TEST_F(CadEmpresa, PesquisaDeMunicipios)
+{
+    TConexao& Conexao = Dados.Dados.DBConexao;
+    using C = TCampoPesquisaMunicipio;
+    const struct
+    {
+        C Campo;
+        const char* Texto;
+        int Quantidade;   ///< -1: mais de um, sem número fixo
+        const char* Nome; ///< o primeiro, por nome
+        const char* UF;   ///< a UF de todos
+    } Casos[] = {
+        {C::Codigo, "3550308", 1, "São Paulo", "SP"},
+        {C::Codigo, "35503", 0, nullptr, nullptr},
+        {C::Codigo, "abc", 0, nullptr, nullptr},
+        {C::Municipio, "sao paulo", -1, "São Paulo", nullptr},
+        {C::Municipio, "ribeirão pre", 1, "Ribeirão Preto", "SP"},
+        {C::UF, "rr", 15, nullptr, "RR"},
+        {C::Municipio, "", -1, nullptr, nullptr},
+    };
+    for (const auto& Caso : Casos) {
+        SCOPED_TRACE(Caso.Texto);
+        const QList<TMunicipio> Lista = PesquisarMunicipios(Conexao, Caso.Campo, Caso.Texto);
+        if (Caso.Quantidade >= 0) {
+            EXPECT_EQ(Lista.size(), Caso.Quantidade);
+        } else {
+            EXPECT_GT(Lista.size(), 1);
+        }
+        if (Caso.Nome && !Lista.isEmpty()) {
+            EXPECT_EQ(Lista[0].Nome, Caso.Nome);
+        }
+        for (const TMunicipio& M : Lista) {
+            if (Caso.UF) {
+                EXPECT_EQ(M.UF, Caso.UF) << M.Nome.toStdString();
+            }
+        }
+    }
+    EXPECT_GT(PesquisarMunicipios(Conexao, C::Municipio, "").size(), 5500);
+
+    // O diálogo filtra pelo que se digita e devolve a linha escolhida.
+    TFrmPesquisaMunicipio Pesquisa(Conexao);
+    EXPECT_EQ(Pesquisa.windowTitle(), "Pesquisa");
+    QTest::keyClicks(Pesquisa.findChild<QLineEdit*>("edtProcurar"), "ribeirao pre");
+    EXPECT_EQ(Pesquisa.findChild<QTableWidget*>("grdMunicipios")->rowCount(), 1);
+    ASSERT_TRUE(Pesquisa.Selecionado());
+    EXPECT_EQ(Pesquisa.Selecionado()->Codigo, 3543402);
+}
+
+TEST_F(CadEmpresa, BotaoDaCidadeAbreAPesquisaEPreencheCidadeEUF)
+{
+    Mostrar();
+    const TMunicipio Primeiro =
+        PesquisarMunicipios(Dados.Dados.DBConexao, TCampoPesquisaMunicipio::Municipio, "")[0];
+    Respostas.Teclar({Qt::Key_Return});
+    Componente<QToolButton>("btnPesquisaCidade")->click();
+    ASSERT_EQ(Respostas.Registros().size(), 1);
+    EXPECT_EQ(Respostas.Registros()[0].Classe, "TFrmPesquisaMunicipio");
+    EXPECT_EQ(Componente("IDBEditDialog1")->text(), QString::number(Primeiro.Codigo));
+    EXPECT_EQ(Componente("EditCidade")->text(), Primeiro.Nome);
+    EXPECT_EQ(Componente("EditUF")->text(), Primeiro.UF);
+
+    Respostas.Teclar({Qt::Key_Escape}); // cancelada, nada muda
+    Componente<QToolButton>("btnPesquisaCidade")->click();
+    EXPECT_EQ(Componente("EditCidade")->text(), Primeiro.Nome);
+    Clicar("btnGravar");
+    EXPECT_EQ(Dados.Valor("SELECT END_IDCIDADE FROM CONFIG_EMPRESAS").toInt(), Primeiro.Codigo);
 }
 
 TEST_F(CadEmpresa, LogoGravadoNaLinha)

@@ -1,0 +1,7 @@
+// Os diálogos que o motor fiscal pede à camada de telas.
+#pragma once
+
+/// Instala no motor fiscal a seleção de certificado do repositório (TFrmSelecaoCertificado) e a
+/// caixa das mensagens que os serviços exibem quando "Visualizar" está ligado. A partida chama
+/// uma vez, antes de criar a janela principal.
+void InstalarDialogosMotorFiscal();

@@ -1,0 +1,56 @@
+// NFC-e de teste para a impressão.
+#include "tests/printing/NotaImpressao.h"
+
+#include "fiscal/nfe/escrita/TNFeXmlWriter.h"
+
+#include "tests/fiscal/nfe/NotaTeste.h"
+#include "tests/support/TDecodificadorEscPos.h"
+
+#include <QRegularExpression>
+
+namespace NotaImpressao
+{
+
+QString TextoQRCode(const TNFe& Nota)
+{
+    return QStringLiteral("https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode?p=%1|2|2|1|"
+                          "0F1E2D3C4B5A69788796A5B4C3D2E1F00F1E2D3C")
+        .arg(Nota.infNFe.ID.mid(3));
+}
+
+void Preencher(TNFe& Nota, int Itens, bool Autorizada, int nNF)
+{
+    NotaTeste::TNota Gerada;
+    NotaTeste::PreencherNFCe(Gerada.Nota, Itens);
+    Gerada.Nota.Ide.nNF = nNF;
+    const QByteArray Xml = Gerada.Gerar();
+    NotaTeste::CopiarAssinatura(NotaTeste::Assinar(Xml), Gerada.Nota);
+    Nota.Assign(Gerada.Nota);
+    Nota.infNFeSupl.urlChave = UrlChave;
+    Nota.infNFeSupl.qrCode = TextoQRCode(Nota);
+    if (Autorizada) {
+        Nota.procNFe.SetnProt(QStringLiteral("135240000000001"));
+        Nota.procNFe.SetdhRecbto(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 30)));
+        Nota.procNFe.SetcStat(100);
+    }
+}
+
+QString TextoEscPos(const QByteArray& Bytes)
+{
+    const QString Texto = TDecodificadorEscPos(Bytes).Texto();
+    // "{XX}" volta a ser o byte, e a sequência de bytes é lida como UTF-8.
+    QByteArray Saida;
+    static const QRegularExpression Byte(QStringLiteral("\\{([0-9A-F]{2})\\}"));
+    qsizetype Pos = 0;
+    auto M = Byte.globalMatch(Texto);
+    while (M.hasNext()) {
+        const auto Achado = M.next();
+        Saida += Texto.mid(Pos, Achado.capturedStart() - Pos).toUtf8();
+        Saida += char(Achado.captured(1).toInt(nullptr, 16));
+        Pos = Achado.capturedEnd();
+    }
+    Saida += Texto.mid(Pos).toUtf8();
+    return QString::fromUtf8(Saida);
+}
+
+} // namespace NotaImpressao
