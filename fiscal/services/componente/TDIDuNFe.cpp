@@ -11,6 +11,7 @@
 #include "fiscal/services/webservices/TNFeRecepcao.h"
 #include "fiscal/services/webservices/TNFeRetRecepcao.h"
 #include "fiscal/services/webservices/TWebServices.h"
+#include "fiscal/services/webservices/TinutNFe.h"
 
 #include "fiscal/nfe/modelo/TNFe.h"
 
@@ -22,6 +23,7 @@
 TDIDuNFe::TDIDuNFe(QObject* AOwner) : TDIDuDFe(AOwner)
 {
     FNotasFiscais = std::make_unique<TNotasFiscais>(this);
+    FInutNFe = std::make_unique<TinutNFe>();
     FWebServices = std::make_unique<TWebServices>(*this);
 }
 
@@ -29,6 +31,7 @@ TDIDuNFe::~TDIDuNFe()
 {
     // Os serviços guardam referências à lista de notas: saem antes dela.
     FWebServices.reset();
+    FInutNFe.reset();
     FNotasFiscais.reset();
 }
 

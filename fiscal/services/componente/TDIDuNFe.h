@@ -13,6 +13,7 @@
 class TNFe;
 class TNotasFiscais;
 class TWebServices;
+class TinutNFe;
 
 /// O motor da NF-e/NFC-e que os módulos de dados, o PDV e as listas de notas usam: é dono da
 /// lista de notas e dos web services; assina, valida e envia as notas, consulta, inutiliza e
@@ -30,6 +31,8 @@ public:
     }
     TNotasFiscais& NotasFiscais() { return *FNotasFiscais; }
     TWebServices& WebServices() { return *FWebServices; }
+    /// Pedido de inutilização guardado pelo componente para quem o preenche.
+    TinutNFe& InutNFe() { return *FInutNFe; }
     TStatusDIDuNFe Status() const { return FStatus; }
     /// Guarda o novo estado e chama OnStatusChange só quando ele muda.
     void SetStatus(TStatusDIDuNFe stNewStatus);
@@ -113,6 +116,7 @@ private:
     QString BaseQRCode(int CUF, TpcnTipoAmbiente TipoAmbiente, int VersaoQR);
 
     std::unique_ptr<TNotasFiscais> FNotasFiscais;
+    std::unique_ptr<TinutNFe> FInutNFe;
     TStatusDIDuNFe FStatus = TStatusDIDuNFe::stIdle;
     std::unique_ptr<TWebServices> FWebServices;
 };
