@@ -33,6 +33,7 @@ TDIDuNFe::~TDIDuNFe()
     SetDANFE(nullptr);
     // Os serviços guardam referências à lista de notas: saem antes dela.
     FWebServices.reset();
+    FInutNFe.reset();
     FNotasFiscais.reset();
 }
 

@@ -32,7 +32,7 @@ public:
     }
     TNotasFiscais& NotasFiscais() { return *FNotasFiscais; }
     TWebServices& WebServices() { return *FWebServices; }
-    /// O pedido de inutilização que o chamador preenche ou lê de um arquivo (a impressão da
+    /// Pedido de inutilização guardado pelo componente para quem o preenche (a impressão da
     /// inutilização o lê).
     TinutNFe& InutNFe() { return *FInutNFe; }
     /// O DANFE ligado (não pertence ao componente), ou nulo.
