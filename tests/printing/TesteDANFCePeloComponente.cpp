@@ -246,3 +246,34 @@ TEST(DANFCePeloComponente, EmailComOPdfDoDANFE)
     Nota.EnviarEmail(QStringLiteral("cliente@teste.com.br"), QStringLiteral("Sua NFC-e"), {}, true);
     EXPECT_TRUE(QFile::exists(Relatorio.ArquivoPDF()));
 }
+
+TEST(DANFCePeloComponente, ContingenciaOfflineAssinadaSemEnvio)
+{
+    // Emitida offline: assinada, com o QR Code offline dos serviços, impressa antes do envio.
+    TSefazLocal Sefaz;
+    NotaFiscal& Nota = Sefaz.NovaNota(77);
+    Nota.NFe().Ide.tpEmis = TpcnTipoEmissao::teOffLine;
+    Nota.NFe().Ide.dhCont = Nota.NFe().Ide.dEmi;
+    Nota.NFe().Ide.xJust = QStringLiteral("SEM CONEXAO COM A INTERNET NO MOMENTO DA VENDA");
+    Nota.GerarXML();
+    Nota.Assinar();
+    const TNFe& N = Nota.NFe();
+    ASSERT_TRUE(N.infNFeSupl.qrCode.contains(u'|')) << N.infNFeSupl.qrCode.toStdString();
+    TCupomEmArquivo Cupom;
+    Sefaz.NFe.SetDANFE(&Cupom.DANFCe);
+    Nota.Imprimir();
+    const QString Texto = Cupom.Texto(QStringLiteral("danfce-escpos-contingencia-assinada"));
+    EXPECT_TRUE(Texto.contains("[QR DADOS " + N.infNFeSupl.qrCode + "]")) << Texto.toStdString();
+    EXPECT_EQ(Texto.count(QStringLiteral("EMITIDA EM CONTINGÊNCIA")), 2) << Texto.toStdString();
+    EXPECT_TRUE(Texto.contains(QStringLiteral("Pendente de autorização")));
+    EXPECT_FALSE(Texto.contains(QStringLiteral("Protocolo de Autorização")));
+    EXPECT_TRUE(Texto.contains(ChaveEmGrupos(N)));
+
+    // Enviada depois, a mesma nota sai autorizada (150) e imprime o protocolo.
+    ASSERT_TRUE(Sefaz.NFe.Enviar(QStringLiteral("78"), true, true))
+        << Sefaz.Autorizador.Falhas().join(u'\n').toStdString();
+    EXPECT_EQ(Nota.cStat(), 150);
+    const QString Autorizada = Cupom.Texto(QStringLiteral("danfce-escpos-contingencia-autorizada"));
+    EXPECT_TRUE(Autorizada.contains(N.procNFe.nProt())) << Autorizada.toStdString();
+    EXPECT_TRUE(Autorizada.contains("[QR DADOS " + N.infNFeSupl.qrCode + "]"));
+}
