@@ -5,6 +5,7 @@
 #include "fiscal/foundation/ConversaoDFe.h"
 #include "fiscal/foundation/TWebServicesConf.h"
 #include "fiscal/services/componente/EDIDuNFeException.h"
+#include "fiscal/services/distribuicao/TDistribuicaoDFe.h"
 #include "fiscal/services/notas/TNotasFiscais.h"
 #include "fiscal/services/webservices/TAdministrarCSCNFCe.h"
 #include "fiscal/services/webservices/TNFeConsulta.h"
@@ -135,6 +136,40 @@ bool TDIDuNFe::AdministrarCSC(const QString& ARaizCNPJ, TpcnIndOperacao AIndOP, 
     if (!Resultado)
         GerarException(Servico.Msg());
     return Resultado;
+}
+
+// Distribuição de DF-e
+
+bool TDIDuNFe::DistribuicaoDFe(int AcUFAutor, const QString& ACNPJCPF, const QString& AultNSU,
+                               const QString& ANSU, const QString& AchNFe)
+{
+    TDistribuicaoDFe& Servico = WebServices().DistribuicaoDFe();
+    Servico.SetcUFAutor(AcUFAutor);
+    Servico.SetCNPJCPF(ACNPJCPF);
+    Servico.SetultNSU(AultNSU);
+    Servico.SetNSU(ANSU);
+    Servico.SetchNFe(AchNFe);
+    const bool Resultado = Servico.Executar();
+    if (!Resultado)
+        GerarException(Servico.Msg());
+    return Resultado;
+}
+
+bool TDIDuNFe::DistribuicaoDFePorUltNSU(int AcUFAutor, const QString& ACNPJCPF,
+                                        const QString& AultNSU)
+{
+    return DistribuicaoDFe(AcUFAutor, ACNPJCPF, AultNSU, {}, {});
+}
+
+bool TDIDuNFe::DistribuicaoDFePorNSU(int AcUFAutor, const QString& ACNPJCPF, const QString& ANSU)
+{
+    return DistribuicaoDFe(AcUFAutor, ACNPJCPF, {}, ANSU, {});
+}
+
+bool TDIDuNFe::DistribuicaoDFePorChaveNFe(int AcUFAutor, const QString& ACNPJCPF,
+                                          const QString& AchNFe)
+{
+    return DistribuicaoDFe(AcUFAutor, ACNPJCPF, {}, {}, AchNFe);
 }
 
 void TDIDuNFe::ImprimirEvento()

@@ -7,6 +7,7 @@
 
 class TDIDuNFe;
 class TAdministrarCSCNFCe;
+class TDistribuicaoDFe;
 class TNFeConsulta;
 class TNFeConsultaCadastro;
 class TNFeEnvioWebService;
@@ -38,6 +39,8 @@ public:
     TNFeConsultaCadastro& ConsultaCadastro() { return *FConsultaCadastro; }
     TAdministrarCSCNFCe& AdministrarCSCNFCe() { return *FAdministrarCSCNFCe; }
     TNFeEnvioWebService& EnvioWebService() { return *FEnvioWebService; }
+    // Distribuição de DF-e
+    TDistribuicaoDFe& DistribuicaoDFe() { return *FDistribuicaoDFe; }
 
     /// Autoriza as notas carregadas no componente: verdadeiro ou a exceção do motor com a
     /// mensagem da autoridade. Com 103 e recibo (também no pedido síncrono) consulta o recibo.
@@ -58,4 +61,6 @@ private:
     std::unique_ptr<TNFeConsultaCadastro> FConsultaCadastro;
     std::unique_ptr<TAdministrarCSCNFCe> FAdministrarCSCNFCe;
     std::unique_ptr<TNFeEnvioWebService> FEnvioWebService;
+    // Distribuição de DF-e
+    std::unique_ptr<TDistribuicaoDFe> FDistribuicaoDFe;
 };
