@@ -59,6 +59,8 @@ QString TSefazLocal::TabelaDeServicos() const
         for (const QString& Servico : Servicos)
             Tabela += Servico + QStringLiteral("_4.00=https://") + Host + u':' + Porta +
                       QStringLiteral("/ws/") + Servico + QStringLiteral("4.asmx\n");
+        Tabela += QStringLiteral("NFeDistribuicaoDFe_1.00=https://") + Host + u':' + Porta +
+                  QStringLiteral("/ws/NFeDistribuicaoDFe.asmx\n");
         if (NFCe)
             Tabela += QStringLiteral("AdministrarCSCNFCe_1.00=https://") + Host + u':' + Porta +
                       QStringLiteral("/ws/CscNFCe.asmx\n"
@@ -73,6 +75,7 @@ QString TSefazLocal::TabelaDeServicos() const
             Secao(Modelo + QStringLiteral("_MT") + Ambiente, QStringLiteral("127.0.0.1"), NFCe);
             Secao(Modelo + QStringLiteral("_SVRS") + Ambiente, QStringLiteral("localhost"), NFCe);
             Secao(Modelo + QStringLiteral("_RS") + Ambiente, QStringLiteral("localhost"), NFCe);
+            Secao(Modelo + QStringLiteral("_AN") + Ambiente, QStringLiteral("127.0.0.1"), false);
         }
     }
     return Tabela;

@@ -39,6 +39,25 @@ enum class TDefeitoResposta
     NaoXml
 };
 
+/// Como a SEFAZ local empacota um documento da distribuição.
+enum class TEmpacotamento
+{
+    Gzip,
+    Zlib,
+    Zip
+};
+
+/// Um documento que a distribuição entrega: o texto e como vai no docZip. InfZip não vazio
+/// vai no lugar do empacotado (para simular Base64 ou compactação quebrados).
+struct TDocumentoDistribuido
+{
+    QString NSU;
+    QString Schema;
+    QByteArray Documento;
+    TEmpacotamento Empacotamento = TEmpacotamento::Gzip;
+    QByteArray InfZip;
+};
+
 /// Liga-se a um TServidorSefazTeste e atende enviNFe, consReciNFe, consSitNFe, inutNFe,
 /// consStatServ, ConsCad e admCscNFCe. Toda mensagem é conferida pelo schema oficial; as
 /// assinaturas (infNFe, infInut) pelo xmlsec1 com a autoridade de teste; a chave pelo dígito; o
@@ -65,6 +84,19 @@ public:
     int AtrasoMs = 0;
     /// dhRecbto das respostas de status (vazio: agora).
     QDateTime DataHoraStatus;
+
+    // Distribuição de DF-e
+
+    /// Documentos que a próxima distribuição entrega (138); sem nenhum, 137.
+    QList<TDocumentoDistribuido> Distribuicao;
+    /// cStat forçado da distribuição (656, consumo indevido, por exemplo); 0: 137 ou 138.
+    int cStatDistribuicao = 0;
+    QString ultNSU = QStringLiteral("000000000000000");
+    QString maxNSU = QStringLiteral("000000000000000");
+    /// O que cada distribuição pediu: "ultNSU=...", "NSU=..." ou "chNFe=...".
+    QStringList PedidosDistribuicao() const;
+    /// O docZip (Base64) de um documento empacotado como pedido.
+    static QByteArray Empacotar(const QByteArray& Documento, TEmpacotamento Empacotamento);
 
     /// Registra o cancelamento da nota autorizada (evento 110111 com protocolo próprio).
     void Cancelar(const QString& Chave);
@@ -94,6 +126,7 @@ private:
     QByteArray Status(const QByteArray& Payload);
     QByteArray Cadastro(const QByteArray& Payload);
     QByteArray CSCNFCe(const QByteArray& Payload);
+    QByteArray Distribuir(const QByteArray& Payload);
     /// Confere e protocola uma nota; devolve o protNFe.
     QByteArray ProtocolarNota(const QByteArray& NFe, QString& Falha);
     QString ConferirQRCode(const QByteArray& NFe);
@@ -108,5 +141,6 @@ private:
     QStringList FFalhas;
     QList<QByteArray> FPayloads;
     QStringList FAcoes;
+    QStringList FPedidosDistribuicao;
     qint64 FSequencia = 0;
 };
