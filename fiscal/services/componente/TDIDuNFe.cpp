@@ -5,13 +5,13 @@
 #include "fiscal/foundation/ConversaoDFe.h"
 #include "fiscal/foundation/TWebServicesConf.h"
 #include "fiscal/services/componente/EDIDuNFeException.h"
-#include "fiscal/services/distribuicao/TDistribuicaoDFe.h"
 #include "fiscal/services/notas/TNotasFiscais.h"
 #include "fiscal/services/webservices/TAdministrarCSCNFCe.h"
 #include "fiscal/services/webservices/TNFeConsulta.h"
 #include "fiscal/services/webservices/TNFeRecepcao.h"
 #include "fiscal/services/webservices/TNFeRetRecepcao.h"
 #include "fiscal/services/webservices/TWebServices.h"
+#include "fiscal/services/distribuicao/TDistribuicaoDFe.h"
 
 #include "fiscal/nfe/modelo/TNFe.h"
 
@@ -124,20 +124,6 @@ bool TDIDuNFe::Inutilizar(const QString& ACNPJ, const QString& AJustificativa, i
     return true;
 }
 
-bool TDIDuNFe::AdministrarCSC(const QString& ARaizCNPJ, TpcnIndOperacao AIndOP, int AIdCSC,
-                              const QString& ACodigoCSC)
-{
-    TAdministrarCSCNFCe& Servico = WebServices().AdministrarCSCNFCe();
-    Servico.SetRaizCNPJ(ARaizCNPJ);
-    Servico.SetindOP(AIndOP);
-    Servico.SetidCsc(AIdCSC);
-    Servico.SetcodigoCsc(ACodigoCSC);
-    const bool Resultado = Servico.Executar();
-    if (!Resultado)
-        GerarException(Servico.Msg());
-    return Resultado;
-}
-
 // Distribuição de DF-e
 
 bool TDIDuNFe::DistribuicaoDFe(int AcUFAutor, const QString& ACNPJCPF, const QString& AultNSU,
@@ -170,6 +156,20 @@ bool TDIDuNFe::DistribuicaoDFePorChaveNFe(int AcUFAutor, const QString& ACNPJCPF
                                           const QString& AchNFe)
 {
     return DistribuicaoDFe(AcUFAutor, ACNPJCPF, {}, {}, AchNFe);
+}
+
+bool TDIDuNFe::AdministrarCSC(const QString& ARaizCNPJ, TpcnIndOperacao AIndOP, int AIdCSC,
+                              const QString& ACodigoCSC)
+{
+    TAdministrarCSCNFCe& Servico = WebServices().AdministrarCSCNFCe();
+    Servico.SetRaizCNPJ(ARaizCNPJ);
+    Servico.SetindOP(AIndOP);
+    Servico.SetidCsc(AIdCSC);
+    Servico.SetcodigoCsc(ACodigoCSC);
+    const bool Resultado = Servico.Executar();
+    if (!Resultado)
+        GerarException(Servico.Msg());
+    return Resultado;
 }
 
 void TDIDuNFe::ImprimirEvento()

@@ -46,9 +46,6 @@ public:
     /// Inutiliza a faixa de números no modelo das configurações. True ou exceção.
     bool Inutilizar(const QString& ACNPJ, const QString& AJustificativa, int AAno, int ASerie,
                     int ANumInicial, int ANumFinal);
-    /// Consulta, cria ou revoga o CSC da NFC-e. True ou exceção com a mensagem do serviço.
-    bool AdministrarCSC(const QString& ARaizCNPJ, TpcnIndOperacao AIndOP, int AIdCSC,
-                        const QString& ACodigoCSC);
     // Distribuição de DF-e
 
     /// Pede ao ambiente nacional os documentos de interesse (um NSU, uma chave ou o que veio
@@ -61,6 +58,9 @@ public:
     bool DistribuicaoDFePorChaveNFe(int AcUFAutor, const QString& ACNPJCPF,
                                     const QString& AchNFe);
 
+    /// Consulta, cria ou revoga o CSC da NFC-e. True ou exceção com a mensagem do serviço.
+    bool AdministrarCSC(const QString& ARaizCNPJ, TpcnIndOperacao AIndOP, int AIdCSC,
+                        const QString& ACodigoCSC);
     void ImprimirEvento();
     void ImprimirEventoPDF();
     void ImprimirInutilizacao();

@@ -26,9 +26,9 @@ TWebServices::TWebServices(TDIDuNFe& AOwner)
       FConsulta(std::make_unique<TNFeConsulta>(AOwner, AOwner.NotasFiscais())),
       FInutilizacao(std::make_unique<TNFeInutilizacao>(AOwner)),
       FConsultaCadastro(std::make_unique<TNFeConsultaCadastro>(AOwner)),
+      FDistribuicaoDFe(std::make_unique<TDistribuicaoDFe>(AOwner)),
       FAdministrarCSCNFCe(std::make_unique<TAdministrarCSCNFCe>(AOwner)),
-      FEnvioWebService(std::make_unique<TNFeEnvioWebService>(AOwner)),
-      FDistribuicaoDFe(std::make_unique<TDistribuicaoDFe>(AOwner))
+      FEnvioWebService(std::make_unique<TNFeEnvioWebService>(AOwner))
 {
 }
 

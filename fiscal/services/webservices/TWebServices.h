@@ -37,10 +37,10 @@ public:
     TNFeConsulta& Consulta() { return *FConsulta; }
     TNFeInutilizacao& Inutilizacao() { return *FInutilizacao; }
     TNFeConsultaCadastro& ConsultaCadastro() { return *FConsultaCadastro; }
+    /// A distribuição de DF-e do ambiente nacional.
+    TDistribuicaoDFe& DistribuicaoDFe() { return *FDistribuicaoDFe; }
     TAdministrarCSCNFCe& AdministrarCSCNFCe() { return *FAdministrarCSCNFCe; }
     TNFeEnvioWebService& EnvioWebService() { return *FEnvioWebService; }
-    // Distribuição de DF-e
-    TDistribuicaoDFe& DistribuicaoDFe() { return *FDistribuicaoDFe; }
 
     /// Autoriza as notas carregadas no componente: verdadeiro ou a exceção do motor com a
     /// mensagem da autoridade. Com 103 e recibo (também no pedido síncrono) consulta o recibo.
@@ -59,8 +59,7 @@ private:
     std::unique_ptr<TNFeConsulta> FConsulta;
     std::unique_ptr<TNFeInutilizacao> FInutilizacao;
     std::unique_ptr<TNFeConsultaCadastro> FConsultaCadastro;
+    std::unique_ptr<TDistribuicaoDFe> FDistribuicaoDFe;
     std::unique_ptr<TAdministrarCSCNFCe> FAdministrarCSCNFCe;
     std::unique_ptr<TNFeEnvioWebService> FEnvioWebService;
-    // Distribuição de DF-e
-    std::unique_ptr<TDistribuicaoDFe> FDistribuicaoDFe;
 };

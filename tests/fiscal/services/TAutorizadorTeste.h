@@ -68,6 +68,19 @@ class TAutorizadorTeste
 public:
     explicit TAutorizadorTeste(TServidorSefazTeste& Servidor);
 
+    // Distribuição de DF-e
+
+    /// Documentos que a próxima distribuição entrega (138); sem nenhum, 137.
+    QList<TDocumentoDistribuido> Distribuicao;
+    /// cStat forçado da distribuição (656, consumo indevido, por exemplo); 0: 137 ou 138.
+    int cStatDistribuicao = 0;
+    QString ultNSU = QStringLiteral("000000000000000");
+    QString maxNSU = QStringLiteral("000000000000000");
+    /// O que cada distribuição pediu: "ultNSU=...", "NSU=..." ou "chNFe=...".
+    QStringList PedidosDistribuicao() const;
+    /// O docZip (Base64) de um documento empacotado como pedido.
+    static QByteArray Empacotar(const QByteArray& Documento, TEmpacotamento Empacotamento);
+
     /// CSC e identificador do CSC que a SEFAZ local usa para conferir o QR Code.
     QString CSC = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
     int IdCSC = 1;
@@ -84,19 +97,6 @@ public:
     int AtrasoMs = 0;
     /// dhRecbto das respostas de status (vazio: agora).
     QDateTime DataHoraStatus;
-
-    // Distribuição de DF-e
-
-    /// Documentos que a próxima distribuição entrega (138); sem nenhum, 137.
-    QList<TDocumentoDistribuido> Distribuicao;
-    /// cStat forçado da distribuição (656, consumo indevido, por exemplo); 0: 137 ou 138.
-    int cStatDistribuicao = 0;
-    QString ultNSU = QStringLiteral("000000000000000");
-    QString maxNSU = QStringLiteral("000000000000000");
-    /// O que cada distribuição pediu: "ultNSU=...", "NSU=..." ou "chNFe=...".
-    QStringList PedidosDistribuicao() const;
-    /// O docZip (Base64) de um documento empacotado como pedido.
-    static QByteArray Empacotar(const QByteArray& Documento, TEmpacotamento Empacotamento);
 
     /// Registra o cancelamento da nota autorizada (evento 110111 com protocolo próprio).
     void Cancelar(const QString& Chave);
@@ -123,10 +123,10 @@ private:
     QByteArray ConsultarRecibo(const QByteArray& Payload);
     QByteArray ConsultarSituacao(const QByteArray& Payload);
     QByteArray Inutilizar(const QByteArray& Payload);
+    QByteArray Distribuir(const QByteArray& Payload);
     QByteArray Status(const QByteArray& Payload);
     QByteArray Cadastro(const QByteArray& Payload);
     QByteArray CSCNFCe(const QByteArray& Payload);
-    QByteArray Distribuir(const QByteArray& Payload);
     /// Confere e protocola uma nota; devolve o protNFe.
     QByteArray ProtocolarNota(const QByteArray& NFe, QString& Falha);
     QString ConferirQRCode(const QByteArray& NFe);
@@ -138,9 +138,9 @@ private:
     QMap<QString, QList<QByteArray>> FLotes; // recibo -> protNFe
     QMap<QString, int> FConsultasDoRecibo;
     QStringList FInutilizadas;
+    QStringList FPedidosDistribuicao;
     QStringList FFalhas;
     QList<QByteArray> FPayloads;
     QStringList FAcoes;
-    QStringList FPedidosDistribuicao;
     qint64 FSequencia = 0;
 };
