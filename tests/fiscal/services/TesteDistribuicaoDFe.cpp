@@ -291,3 +291,21 @@ TEST(TesteDistribuicaoDFe, PedidoEscolheUmGrupoSo)
     EXPECT_TRUE(Pedido.Gerador().ArquivoFormatoXML().contains(
         "<consChNFe><chNFe>35261299888777000190550010000000011102030400</chNFe>"));
 }
+
+TEST(TesteDistribuicaoDFe, SemSalvarEventoSoOResumoEGravadoMasOsDoisSaoListados)
+{
+    TSefazLocal Sefaz(TpcnModeloDF::moNFe);
+    Sefaz.NFe.Configuracoes().Arquivos().SalvarEvento = false;
+    const QString C = Chave(321);
+    Sefaz.Autorizador.Distribuicao = {
+        {QStringLiteral("000000000000011"), QStringLiteral("resNFe_v1.01.xsd"), ResNFe(C),
+         TEmpacotamento::Gzip, {}},
+        {QStringLiteral("000000000000012"), QStringLiteral("procEventoNFe_v1.00.xsd"),
+         ProcEvento(C), TEmpacotamento::Gzip, {}}};
+    ASSERT_TRUE(Sefaz.NFe.DistribuicaoDFePorChaveNFe(35, CNPJ, C));
+    const QStringList& Lista = Sefaz.NFe.WebServices().DistribuicaoDFe().ListaArqs();
+    ASSERT_EQ(Lista.size(), 2);
+    EXPECT_TRUE(QFileInfo::exists(Lista[0]));
+    EXPECT_FALSE(QFileInfo::exists(Lista[1]));
+    EXPECT_TRUE(Lista[1].endsWith(QStringLiteral("02-procEventoNFe.xml")));
+}
