@@ -8,10 +8,10 @@
 #include "fiscal/services/notas/TNotasFiscais.h"
 #include "fiscal/services/webservices/TAdministrarCSCNFCe.h"
 #include "fiscal/services/webservices/TNFeConsulta.h"
+#include "fiscal/services/distribuicao/TDistribuicaoDFe.h"
 #include "fiscal/services/webservices/TNFeRecepcao.h"
 #include "fiscal/services/webservices/TNFeRetRecepcao.h"
 #include "fiscal/services/webservices/TWebServices.h"
-#include "fiscal/services/distribuicao/TDistribuicaoDFe.h"
 
 #include "fiscal/nfe/modelo/TNFe.h"
 
