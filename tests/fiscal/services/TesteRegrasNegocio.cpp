@@ -123,6 +123,21 @@ TEST_F(TesteRegrasNegocio, CadaNotaDisparaExatamenteASuaRegra)
         {"725 CFOP de 3 dígitos", true,
          [](TNFe& N, TDIDuNFe&) { N.Det.GetItem(0).Prod.CFOP = QStringLiteral("510"); },
          {L("725-Rejeição: NFC-e com CFOP inválido [nItem: 1]")}},
+        {"786 entrega a domicílio sem transportador, sem 753 nem 754", true,
+         [](TNFe& N, TDIDuNFe&) {
+             N.Ide.indPres = TpcnPresencaComprador::pcEntregaDomicilio;
+             N.Transp.modFrete = TpcnModalidadeFrete::mfContaEmitente;
+             N.Dest.EnderDest.xLgr = QStringLiteral("RUA DAS PALMEIRAS");
+         },
+         {L("786-Rejeição: NFC-e de entrega a domicílio sem dados do Transportador")}},
+        {"CFOP de importação: 743 no item e 610 desligada", true,
+         [](TNFe& N, TDIDuNFe&) {
+             N.Det.GetItem(0).Prod.CFOP = QStringLiteral("3102");
+             N.Total.ICMSTot.vNF = Currency(12);
+             N.pag.GetItem(0).vPag = Currency(12);
+         },
+         {L("725-Rejeição: NFC-e com CFOP inválido [nItem: 1]"),
+          L("743-Rejeição: NFC-e com grupo do II [nItem: 1]")}},
         {"724 sem nome do destinatário", false, [](TNFe& N, TDIDuNFe&) { N.Dest.xNome.clear(); },
          {L("724-Rejeição: NF-e sem o nome do destinatário")}},
         {"509 município do destinatário", false,
