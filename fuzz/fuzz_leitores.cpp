@@ -1,5 +1,5 @@
-// Alvo de fuzzing dos leitores de XML: modelo de documento, leitor de texto, retornos e o
-// leitor da NF-e.
+// Alvo de fuzzing dos leitores de XML: modelo de documento, leitor de texto, retornos, o
+// leitor da NF-e e a resposta da distribuição de DF-e.
 #include "fiscal/foundation/DIDuXmlBase.h"
 #include "fiscal/foundation/EDIDuException.h"
 #include "fiscal/foundation/EDIDuXmlException.h"
@@ -15,6 +15,7 @@
 #include "fiscal/foundation/TretEnvDFe.h"
 #include "fiscal/nfe/leitura/TNFeXmlReader.h"
 #include "fiscal/nfe/modelo/TNFe.h"
+#include "fiscal/services/distribuicao/TRetDistDFeInt.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -106,6 +107,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Dados, size_t Tamanho)
         (void)Leitor.LerXml();
     } catch (const EDIDuException&) {
     } catch (const EDIDuXmlException&) {
+    }
+
+    // A resposta da distribuição, inclusive os documentos compactados que ela carrega: um
+    // documento ruim termina a leitura com a exceção do motor, nunca de outro jeito.
+    TRetDistDFeInt Distribuicao;
+    Distribuicao.Leitor().SetArquivo(Texto);
+    try {
+        (void)Distribuicao.LerXml();
+    } catch (const EDIDuException&) {
     }
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "fiscal/services/notas/TNotasFiscais.h"
 #include "fiscal/services/webservices/TAdministrarCSCNFCe.h"
 #include "fiscal/services/webservices/TNFeConsulta.h"
+#include "fiscal/services/distribuicao/TDistribuicaoDFe.h"
 #include "fiscal/services/webservices/TNFeRecepcao.h"
 #include "fiscal/services/webservices/TNFeRetRecepcao.h"
 #include "fiscal/services/webservices/TWebServices.h"
@@ -153,6 +154,40 @@ bool TDIDuNFe::Inutilizar(const QString& ACNPJ, const QString& AJustificativa, i
     WebServices().Inutiliza(ACNPJ, AJustificativa, AAno, Configuracoes().Geral().ModeloDFCodigo(),
                             ASerie, ANumInicial, ANumFinal);
     return true;
+}
+
+// Distribuição de DF-e
+
+bool TDIDuNFe::DistribuicaoDFe(int AcUFAutor, const QString& ACNPJCPF, const QString& AultNSU,
+                               const QString& ANSU, const QString& AchNFe)
+{
+    TDistribuicaoDFe& Servico = WebServices().DistribuicaoDFe();
+    Servico.SetcUFAutor(AcUFAutor);
+    Servico.SetCNPJCPF(ACNPJCPF);
+    Servico.SetultNSU(AultNSU);
+    Servico.SetNSU(ANSU);
+    Servico.SetchNFe(AchNFe);
+    const bool Resultado = Servico.Executar();
+    if (!Resultado)
+        GerarException(Servico.Msg());
+    return Resultado;
+}
+
+bool TDIDuNFe::DistribuicaoDFePorUltNSU(int AcUFAutor, const QString& ACNPJCPF,
+                                        const QString& AultNSU)
+{
+    return DistribuicaoDFe(AcUFAutor, ACNPJCPF, AultNSU, {}, {});
+}
+
+bool TDIDuNFe::DistribuicaoDFePorNSU(int AcUFAutor, const QString& ACNPJCPF, const QString& ANSU)
+{
+    return DistribuicaoDFe(AcUFAutor, ACNPJCPF, {}, ANSU, {});
+}
+
+bool TDIDuNFe::DistribuicaoDFePorChaveNFe(int AcUFAutor, const QString& ACNPJCPF,
+                                          const QString& AchNFe)
+{
+    return DistribuicaoDFe(AcUFAutor, ACNPJCPF, {}, {}, AchNFe);
 }
 
 bool TDIDuNFe::AdministrarCSC(const QString& ARaizCNPJ, TpcnIndOperacao AIndOP, int AIdCSC,

@@ -56,6 +56,18 @@ public:
     /// Inutiliza a faixa de números no modelo das configurações. True ou exceção.
     bool Inutilizar(const QString& ACNPJ, const QString& AJustificativa, int AAno, int ASerie,
                     int ANumInicial, int ANumFinal);
+    // Distribuição de DF-e
+
+    /// Pede ao ambiente nacional os documentos de interesse (um NSU, uma chave ou o que veio
+    /// depois do último NSU, nessa ordem de escolha). True com 137 ou 138; senão a exceção com
+    /// o motivo. Um NSU que não é número de até 15 dígitos é recusado antes do envio.
+    bool DistribuicaoDFe(int AcUFAutor, const QString& ACNPJCPF, const QString& AultNSU,
+                         const QString& ANSU, const QString& AchNFe = {});
+    bool DistribuicaoDFePorUltNSU(int AcUFAutor, const QString& ACNPJCPF, const QString& AultNSU);
+    bool DistribuicaoDFePorNSU(int AcUFAutor, const QString& ACNPJCPF, const QString& ANSU);
+    bool DistribuicaoDFePorChaveNFe(int AcUFAutor, const QString& ACNPJCPF,
+                                    const QString& AchNFe);
+
     /// Consulta, cria ou revoga o CSC da NFC-e. True ou exceção com a mensagem do serviço.
     bool AdministrarCSC(const QString& ARaizCNPJ, TpcnIndOperacao AIndOP, int AIdCSC,
                         const QString& ACodigoCSC);

@@ -18,6 +18,7 @@
 #include "fiscal/services/notas/TNFeIniWriter.h"
 #include "fiscal/services/notas/TNotasFiscais.h"
 #include "fiscal/services/notas/TextoXmlUTF8.h"
+#include "fiscal/services/regras/TRegrasNegocioNFe.h"
 
 #include "platform/util/TTimeZoneConf.h"
 
@@ -205,6 +206,23 @@ void NotaFiscal::Assinar()
     if (Arquivos.Salvar() && !Arquivos.SalvarApenasNFeProcessadas)
         Componente().Gravar(FNomeArq.isEmpty() ? CalcularNomeArquivoCompleto() : FNomeArq,
                             FXMLAssinado, QString(), true);
+}
+
+bool NotaFiscal::ValidarRegrasdeNegocios(const QDateTime& Agora)
+{
+    const QDateTime Referencia = Agora.isValid() ? Agora : DataHoraAtualDFe(Componente());
+    TRegrasNegocioNFe Regras(*FNFe, FConfiguracoes.Geral().FormaEmissao(),
+                             FConfiguracoes.WebServices().Ambiente(),
+                             FConfiguracoes.WebServices().UFCodigo(), Referencia);
+    const QStringList Erros = Regras.Validar();
+    FErroRegrasdeNegocios.clear();
+    if (Erros.isEmpty())
+        return true;
+    FErroRegrasdeNegocios = QStringLiteral("Erro(s) nas Regras de negócios da nota: ") +
+                            QString::number(FNFe->Ide.nNF) + QStringLiteral("\r\n");
+    for (const QString& Linha : Erros)
+        FErroRegrasdeNegocios += Linha + QStringLiteral("\r\n");
+    return false;
 }
 
 void NotaFiscal::Validar()

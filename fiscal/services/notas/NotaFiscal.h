@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -39,6 +40,9 @@ public:
     void Assinar();
     /// Validação pelo schema; lança EDIDuNFeException com ErroValidacao(Completo) na falha.
     void Validar();
+    /// Confere as regras de negócio da autoridade (ErroRegrasdeNegocios fica com o cabeçalho e
+    /// uma linha por regra, ou vazio). Agora nulo: a hora atual no fuso das configurações.
+    bool ValidarRegrasdeNegocios(const QDateTime& Agora = {});
     /// False (sem lançar) com ErroValidacao quando a assinatura não confere.
     bool VerificarAssinatura();
     /// XMLOriginal := AXML e o leitor preenche o modelo; as falhas do leitor passam.

@@ -103,6 +103,20 @@ void TNotasFiscais::Validar()
         Nota->Validar();
 }
 
+bool TNotasFiscais::ValidarRegrasdeNegocios(QString& Erros, const QDateTime& Agora)
+{
+    Erros.clear();
+    bool Ok = true;
+    for (auto& Nota : FItens) {
+        if (Nota->ValidarRegrasdeNegocios(Agora))
+            continue;
+        Ok = false;
+        if (!Erros.contains(Nota->ErroRegrasdeNegocios()))
+            Erros += Nota->ErroRegrasdeNegocios() + QStringLiteral("\r\n");
+    }
+    return Ok;
+}
+
 bool TNotasFiscais::VerificarAssinatura(QString& Erros)
 {
     Erros.clear();

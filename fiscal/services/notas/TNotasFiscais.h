@@ -5,6 +5,7 @@
 #include "fiscal/services/notas/NotaFiscal.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
 #include <memory>
@@ -43,6 +44,9 @@ public:
     void GerarNFe();
     void Assinar();
     void Validar();
+    /// As regras de negócio de cada nota; Erros junta, sem repetir, o texto de cada nota que
+    /// falha. Agora nulo: a hora atual no fuso das configurações.
+    bool ValidarRegrasdeNegocios(QString& Erros, const QDateTime& Agora = {});
     /// False com "Nenhuma NFe/NFCe carregada" na lista vazia; senão os erros das notas que
     /// falharam, um por linha.
     bool VerificarAssinatura(QString& Erros);

@@ -1,6 +1,7 @@
 #include "fiscal/services/webservices/TWebServices.h"
 
 #include "fiscal/services/webservices/TAdministrarCSCNFCe.h"
+#include "fiscal/services/distribuicao/TDistribuicaoDFe.h"
 #include "fiscal/services/webservices/TNFeConsulta.h"
 #include "fiscal/services/webservices/TNFeConsultaCadastro.h"
 #include "fiscal/services/webservices/TNFeEnvioWebService.h"
@@ -25,6 +26,7 @@ TWebServices::TWebServices(TDIDuNFe& AOwner)
       FConsulta(std::make_unique<TNFeConsulta>(AOwner, AOwner.NotasFiscais())),
       FInutilizacao(std::make_unique<TNFeInutilizacao>(AOwner)),
       FConsultaCadastro(std::make_unique<TNFeConsultaCadastro>(AOwner)),
+      FDistribuicaoDFe(std::make_unique<TDistribuicaoDFe>(AOwner)),
       FAdministrarCSCNFCe(std::make_unique<TAdministrarCSCNFCe>(AOwner)),
       FEnvioWebService(std::make_unique<TNFeEnvioWebService>(AOwner))
 {

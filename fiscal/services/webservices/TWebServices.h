@@ -7,6 +7,7 @@
 
 class TDIDuNFe;
 class TAdministrarCSCNFCe;
+class TDistribuicaoDFe;
 class TNFeConsulta;
 class TNFeConsultaCadastro;
 class TNFeEnvioWebService;
@@ -36,6 +37,8 @@ public:
     TNFeConsulta& Consulta() { return *FConsulta; }
     TNFeInutilizacao& Inutilizacao() { return *FInutilizacao; }
     TNFeConsultaCadastro& ConsultaCadastro() { return *FConsultaCadastro; }
+    /// A distribuição de DF-e do ambiente nacional.
+    TDistribuicaoDFe& DistribuicaoDFe() { return *FDistribuicaoDFe; }
     TAdministrarCSCNFCe& AdministrarCSCNFCe() { return *FAdministrarCSCNFCe; }
     TNFeEnvioWebService& EnvioWebService() { return *FEnvioWebService; }
 
@@ -56,6 +59,7 @@ private:
     std::unique_ptr<TNFeConsulta> FConsulta;
     std::unique_ptr<TNFeInutilizacao> FInutilizacao;
     std::unique_ptr<TNFeConsultaCadastro> FConsultaCadastro;
+    std::unique_ptr<TDistribuicaoDFe> FDistribuicaoDFe;
     std::unique_ptr<TAdministrarCSCNFCe> FAdministrarCSCNFCe;
     std::unique_ptr<TNFeEnvioWebService> FEnvioWebService;
 };

@@ -65,6 +65,9 @@ QString TSefazLocal::TabelaDeServicos() const
                                      "URL-QRCode_2.00=https://www.nfce.fazenda.sp.gov.br/qrcode\n"
                                      "URL-ConsultaNFCe_2.00=https://www.nfce.fazenda.sp.gov.br/"
                                      "NFCeConsultaPublica\n");
+        // A distribuição de DF-e (só o ambiente nacional a usa).
+        Tabela += QStringLiteral("NFeDistribuicaoDFe_1.00=https://") + Host + u':' + Porta +
+                  QStringLiteral("/ws/NFeDistribuicaoDFe.asmx\n");
     };
     for (const QString& Modelo : {QStringLiteral("NFe"), QStringLiteral("NFCe")}) {
         const bool NFCe = Modelo == QLatin1String("NFCe");
@@ -73,6 +76,9 @@ QString TSefazLocal::TabelaDeServicos() const
             Secao(Modelo + QStringLiteral("_MT") + Ambiente, QStringLiteral("127.0.0.1"), NFCe);
             Secao(Modelo + QStringLiteral("_SVRS") + Ambiente, QStringLiteral("localhost"), NFCe);
             Secao(Modelo + QStringLiteral("_RS") + Ambiente, QStringLiteral("localhost"), NFCe);
+            for (const QString& Nacional :
+                 {QStringLiteral("_AN"), QStringLiteral("_SVC-RS"), QStringLiteral("_SVC-AN")})
+                Secao(Modelo + Nacional + Ambiente, QStringLiteral("127.0.0.1"), false);
         }
     }
     return Tabela;

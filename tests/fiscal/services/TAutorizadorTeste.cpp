@@ -207,6 +207,140 @@ void TAutorizadorTeste::Cancelar(const QString& Chave)
     Nota.cStat = 101;
 }
 
+// Distribuição de DF-e
+
+QStringList TAutorizadorTeste::PedidosDistribuicao() const
+{
+    std::lock_guard Guarda(FTrava);
+    return FPedidosDistribuicao;
+}
+
+namespace {
+
+QByteArray Deflate(const QByteArray& Dados, int Janela)
+{
+    z_stream Fluxo{};
+    deflateInit2(&Fluxo, Z_BEST_COMPRESSION, Z_DEFLATED, Janela, 8, Z_DEFAULT_STRATEGY);
+    Fluxo.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(Dados.constData()));
+    Fluxo.avail_in = uInt(Dados.size());
+    QByteArray Saida(qsizetype(deflateBound(&Fluxo, uLong(Dados.size()))) + 32, '\0');
+    Fluxo.next_out = reinterpret_cast<Bytef*>(Saida.data());
+    Fluxo.avail_out = uInt(Saida.size());
+    deflate(&Fluxo, Z_FINISH);
+    Saida.resize(qsizetype(Fluxo.total_out));
+    deflateEnd(&Fluxo);
+    return Saida;
+}
+
+void Por16(QByteArray& Saida, quint32 Valor)
+{
+    Saida.append(char(Valor & 0xFF)).append(char((Valor >> 8) & 0xFF));
+}
+
+void Por32(QByteArray& Saida, quint32 Valor)
+{
+    Por16(Saida, Valor & 0xFFFF);
+    Por16(Saida, Valor >> 16);
+}
+
+/// Um zip de uma entrada ("doc.xml", deflate) com o diretório central.
+QByteArray Zipar(const QByteArray& Dados)
+{
+    const QByteArray Compactado = Deflate(Dados, -15);
+    const quint32 Crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(Dados.constData()),
+                                      uInt(Dados.size())));
+    const QByteArray Nome = "doc.xml";
+    const auto Cabecalho = [&](QByteArray& Saida, bool Central) {
+        Por32(Saida, Central ? 0x02014b50 : 0x04034b50);
+        if (Central)
+            Por16(Saida, 20);
+        Por16(Saida, 20);
+        Por16(Saida, 0);
+        Por16(Saida, 8);
+        Por16(Saida, 0);
+        Por16(Saida, 0);
+        Por32(Saida, Crc);
+        Por32(Saida, quint32(Compactado.size()));
+        Por32(Saida, quint32(Dados.size()));
+        Por16(Saida, quint32(Nome.size()));
+        Por16(Saida, 0);
+        if (Central) {
+            Por16(Saida, 0);
+            Por16(Saida, 0);
+            Por16(Saida, 0);
+            Por32(Saida, 0);
+            Por32(Saida, 0);
+        }
+        Saida += Nome;
+    };
+    QByteArray Zip;
+    Cabecalho(Zip, false);
+    Zip += Compactado;
+    const qsizetype InicioCentral = Zip.size();
+    Cabecalho(Zip, true);
+    const qsizetype TamanhoCentral = Zip.size() - InicioCentral;
+    Por32(Zip, 0x06054b50);
+    Por16(Zip, 0);
+    Por16(Zip, 0);
+    Por16(Zip, 1);
+    Por16(Zip, 1);
+    Por32(Zip, quint32(TamanhoCentral));
+    Por32(Zip, quint32(InicioCentral));
+    Por16(Zip, 0);
+    return Zip;
+}
+
+} // namespace
+
+QByteArray TAutorizadorTeste::Empacotar(const QByteArray& Documento, TEmpacotamento Empacotamento)
+{
+    switch (Empacotamento) {
+    case TEmpacotamento::Zlib:
+        return Deflate(Documento, 15).toBase64();
+    case TEmpacotamento::Zip:
+        return Zipar(Documento).toBase64();
+    default:
+        return Deflate(Documento, 16 + 15).toBase64();
+    }
+}
+
+QByteArray TAutorizadorTeste::Distribuir(const QByteArray& Payload)
+{
+    QByteArray Corpo = "<retDistDFeInt versao=\"1.01\" xmlns=\"" + NS +
+                       "\"><tpAmb>1</tpAmb><verAplic>SEFAZ-TESTE</verAplic>";
+    if (const QString Erro = ErroSchema(Payload, QStringLiteral("distDFeInt_v1.01.xsd"));
+        !Erro.isEmpty()) {
+        FFalhas.append(Erro);
+        return Corpo + "<cStat>215</cStat><xMotivo>Rejeição: Falha no schema XML</xMotivo><dhResp>" +
+               Agora().toUtf8() + "</dhResp></retDistDFeInt>";
+    }
+    TDIDuXmlDocument Pedido;
+    Pedido.LoadFromXml(Payload);
+    for (const QString& Nome :
+         {QStringLiteral("ultNSU"), QStringLiteral("NSU"), QStringLiteral("chNFe")})
+        if (const QString Valor = Campo(Pedido.Root(), Nome); !Valor.isEmpty())
+            FPedidosDistribuicao.append(Nome + u'=' + Valor);
+
+    int cStat = cStatDistribuicao ? cStatDistribuicao : Distribuicao.isEmpty() ? 137 : 138;
+    const QByteArray xMotivo = cStat == 138   ? "Documento(s) localizado(s)"
+                               : cStat == 137 ? "Nenhum documento localizado"
+                                              : "Rejeição: Consumo Indevido";
+    Corpo += "<cStat>" + QByteArray::number(cStat) + "</cStat><xMotivo>" + xMotivo +
+             "</xMotivo><dhResp>" + Agora().toUtf8() + "</dhResp><ultNSU>" + ultNSU.toUtf8() +
+             "</ultNSU><maxNSU>" + maxNSU.toUtf8() + "</maxNSU>";
+    if (cStat == 138) {
+        Corpo += "<loteDistDFeInt>";
+        for (const TDocumentoDistribuido& Doc : Distribuicao)
+            Corpo += "<docZip NSU=\"" + Doc.NSU.toUtf8() + "\" schema=\"" + Doc.Schema.toUtf8() +
+                     "\">" +
+                     (Doc.InfZip.isEmpty() ? Empacotar(Doc.Documento, Doc.Empacotamento)
+                                           : Doc.InfZip) +
+                     "</docZip>";
+        Corpo += "</loteDistDFeInt>";
+    }
+    return Corpo + "</retDistDFeInt>";
+}
+
 TRespostaRoteiro TAutorizadorTeste::Atender(const TRequisicaoRecebida& Requisicao)
 {
     // Atender roda com a trava do servidor; a nossa protege o estado.
@@ -225,7 +359,8 @@ TRespostaRoteiro TAutorizadorTeste::Atender(const TRequisicaoRecebida& Requisica
         Envelope.LoadFromXml(Requisicao.Corpo);
         const TDIDuXmlNode* Corpo = Envelope.Root()->Childrens().FindAnyNs(QStringLiteral("Body"));
         const TDIDuXmlNode* Dados = PrimeiroElemento(Corpo);
-        if (Dados && Dados->LocalName() == QLatin1String("consultaCadastro"))
+        if (Dados && (Dados->LocalName() == QLatin1String("consultaCadastro") ||
+                      Dados->LocalName() == QLatin1String("nfeDistDFeInteresse")))
             Dados = PrimeiroElemento(Dados);
         if (!Dados)
             throw std::runtime_error("sem corpo");
@@ -248,7 +383,10 @@ TRespostaRoteiro TAutorizadorTeste::Atender(const TRequisicaoRecebida& Requisica
         Resultado = ConsultarRecibo(Payload);
     else if (Inicio.contains("<consSitNFe"))
         Resultado = ConsultarSituacao(Payload);
-    else if (Inicio.contains("<inutNFe"))
+    else if (Inicio.contains("<distDFeInt")) {
+        Resultado = Distribuir(Payload);
+        Resultante = QStringLiteral("nfeDistDFeInteresseResult");
+    } else if (Inicio.contains("<inutNFe"))
         Resultado = Inutilizar(Payload);
     else if (Inicio.contains("<consStatServ"))
         Resultado = Status(Payload);

@@ -39,6 +39,25 @@ enum class TDefeitoResposta
     NaoXml
 };
 
+/// Como a SEFAZ local empacota um documento da distribuição.
+enum class TEmpacotamento
+{
+    Gzip,
+    Zlib,
+    Zip
+};
+
+/// Um documento que a distribuição entrega: o texto e como vai no docZip. InfZip não vazio
+/// vai no lugar do empacotado (para simular Base64 ou compactação quebrados).
+struct TDocumentoDistribuido
+{
+    QString NSU;
+    QString Schema;
+    QByteArray Documento;
+    TEmpacotamento Empacotamento = TEmpacotamento::Gzip;
+    QByteArray InfZip;
+};
+
 /// Liga-se a um TServidorSefazTeste e atende enviNFe, consReciNFe, consSitNFe, inutNFe,
 /// consStatServ, ConsCad e admCscNFCe. Toda mensagem é conferida pelo schema oficial; as
 /// assinaturas (infNFe, infInut) pelo xmlsec1 com a autoridade de teste; a chave pelo dígito; o
@@ -48,6 +67,19 @@ class TAutorizadorTeste
 {
 public:
     explicit TAutorizadorTeste(TServidorSefazTeste& Servidor);
+
+    // Distribuição de DF-e
+
+    /// Documentos que a próxima distribuição entrega (138); sem nenhum, 137.
+    QList<TDocumentoDistribuido> Distribuicao;
+    /// cStat forçado da distribuição (656, consumo indevido, por exemplo); 0: 137 ou 138.
+    int cStatDistribuicao = 0;
+    QString ultNSU = QStringLiteral("000000000000000");
+    QString maxNSU = QStringLiteral("000000000000000");
+    /// O que cada distribuição pediu: "ultNSU=...", "NSU=..." ou "chNFe=...".
+    QStringList PedidosDistribuicao() const;
+    /// O docZip (Base64) de um documento empacotado como pedido.
+    static QByteArray Empacotar(const QByteArray& Documento, TEmpacotamento Empacotamento);
 
     /// CSC e identificador do CSC que a SEFAZ local usa para conferir o QR Code.
     QString CSC = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
@@ -91,6 +123,7 @@ private:
     QByteArray ConsultarRecibo(const QByteArray& Payload);
     QByteArray ConsultarSituacao(const QByteArray& Payload);
     QByteArray Inutilizar(const QByteArray& Payload);
+    QByteArray Distribuir(const QByteArray& Payload);
     QByteArray Status(const QByteArray& Payload);
     QByteArray Cadastro(const QByteArray& Payload);
     QByteArray CSCNFCe(const QByteArray& Payload);
@@ -105,6 +138,7 @@ private:
     QMap<QString, QList<QByteArray>> FLotes; // recibo -> protNFe
     QMap<QString, int> FConsultasDoRecibo;
     QStringList FInutilizadas;
+    QStringList FPedidosDistribuicao;
     QStringList FFalhas;
     QList<QByteArray> FPayloads;
     QStringList FAcoes;
