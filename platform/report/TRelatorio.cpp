@@ -386,7 +386,7 @@ double TMontagemRelatorio::ReservaRodape()
     double Reserva = 0;
     for (TBandaRelatorio* Banda : FBandasPagina)
         if (Banda->Tipo == TTipoBanda::RodapePagina && Banda->Visivel)
-            Reserva += Banda->Altura;
+            Reserva += AlturaBanda(*Banda);
     return Reserva;
 }
 
@@ -398,10 +398,6 @@ void TMontagemRelatorio::AbrirPagina()
     FPagina->Tamanho = QSizeF(MmParaPixels(FRelatorio.LarguraPapel),
                               MmParaPixels(FRelatorio.AlturaPapel));
     FY = MmParaPixels(FRelatorio.MargemSuperior);
-    FLimite = FRelatorio.FormularioContinuo
-                  ? 1e12
-                  : FPagina->Tamanho.height() - MmParaPixels(FRelatorio.MargemInferior) -
-                        ReservaRodape();
     FCorpoNaPagina = false;
     FColunasPendentes = true;
     if (FRelatorio.MostrarProgresso && Progresso())
@@ -413,6 +409,11 @@ void TMontagemRelatorio::AbrirPagina()
                                            FY - Banda->Topo));
             FY += H;
         }
+    // O espaço dos rodapés vem depois dos cabeçalhos, que podem esconder um rodapé na página.
+    FLimite = FRelatorio.FormularioContinuo
+                  ? 1e12
+                  : FPagina->Tamanho.height() - MmParaPixels(FRelatorio.MargemInferior) -
+                        ReservaRodape();
 }
 
 void TMontagemRelatorio::FecharPagina()
