@@ -35,6 +35,22 @@ void Preencher(TNFe& Nota, int Itens, bool Autorizada, int nNF)
     }
 }
 
+void PreencherNFe(TNFe& Nota, int Itens, bool Autorizada, int nNF)
+{
+    NotaTeste::TNota Gerada;
+    NotaTeste::PreencherNFe(Gerada.Nota, Itens);
+    Gerada.Nota.Ide.nNF = nNF;
+    const QByteArray Xml = Gerada.Gerar();
+    NotaTeste::CopiarAssinatura(NotaTeste::Assinar(Xml), Gerada.Nota);
+    Nota.Assign(Gerada.Nota);
+    if (Autorizada) {
+        Nota.procNFe.SetnProt(QStringLiteral("135240000000001"));
+        Nota.procNFe.SetdhRecbto(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 30)));
+        Nota.procNFe.SetcStat(100);
+        Nota.procNFe.SetxMotivo(QStringLiteral("Autorizado o uso da NF-e"));
+    }
+}
+
 QString TextoEscPos(const QByteArray& Bytes)
 {
     const QString Texto = TDecodificadorEscPos(Bytes).Texto();
