@@ -447,6 +447,21 @@ void TMontagemRelatorio::ColocarBanda(TBandaRelatorio& Banda, bool Corpo)
         AbrirPagina();
     }
     FRelatorio.FQuebraPedida = false;
+    if (Corpo && FColunasPendentes && Banda.Tipo != TTipoBanda::Titulo && FCorpoNaPagina &&
+        !Continuo) {
+        // Os cabeçalhos de colunas vão junto com a primeira banda que os segue: sem espaço
+        // para os dois, ambos passam à página seguinte.
+        double Colunas = 0;
+        for (TBandaRelatorio* C : FBandasPagina)
+            if (C->Tipo == TTipoBanda::CabecalhoColunas && C->Visivel)
+                Colunas += AlturaBanda(*C);
+        if (FY + Colunas + AlturaBanda(Banda) > FLimite) {
+            FecharPagina();
+            AbrirPagina();
+            if (!BandaImprime(Banda))
+                return;
+        }
+    }
     if (Corpo && FColunasPendentes && Banda.Tipo != TTipoBanda::Titulo) {
         FColunasPendentes = false;
         for (TBandaRelatorio* Colunas : FBandasPagina)

@@ -77,6 +77,36 @@ double AlturaTexto(const QString& Texto, const QFont& Fonte, double Largura)
         .height();
 }
 
+/// Quebra as palavras mais largas que a largura no último caractere que cabe, para que o texto
+/// inteiro apareça e o corte dos dados adicionais sempre ache onde cortar.
+QString QuebrarPalavrasLongas(const QString& Texto, const QFont& Fonte, double Largura)
+{
+    const QFontMetricsF M = MetricasRelatorio(Fonte);
+    QString Saida;
+    QString Palavra;
+    auto Fechar = [&] {
+        while (!Palavra.isEmpty() && M.horizontalAdvance(Palavra) > Largura) {
+            int N = 1;
+            while (N < Palavra.size() && M.horizontalAdvance(Palavra.left(N + 1)) <= Largura)
+                ++N;
+            Saida += Palavra.left(N) + '\n';
+            Palavra.remove(0, N);
+        }
+        Saida += Palavra;
+        Palavra.clear();
+    };
+    for (const QChar C : Texto) {
+        if (C == ' ' || C == '\r' || C == '\n') {
+            Fechar();
+            Saida += C;
+        } else {
+            Palavra += C;
+        }
+    }
+    Fechar();
+    return Saida;
+}
+
 /// Altura de um quadro de n entradas, quatro por linha.
 double CalcularAlturaQuadro(int N)
 {
@@ -282,8 +312,8 @@ void TfrlDANFeRLRetrato::MontarCanhoto(TBandaRelatorio& B, bool Barra)
     if (Barra) {
         auto& Codigo = B.Novo<TCodigoBarrasRelatorio>("rlbCodigoBarrasRecibo");
         Codigo.Texto = Digitos(fpNFe.infNFe.ID);
-        Codigo.DefinirArea(Direita - 320, Interna + 3, 317, Altura - Interna - 6);
-        Linha(B, Direita - 323, Interna, Direita - 323, Altura);
+        Codigo.DefinirArea(Direita - 343, Interna + 3, 340, Altura - Interna - 6);
+        Linha(B, Direita - 346, Interna, Direita - 346, Altura);
     }
     B.Altura = Altura + 2;
     B.Crescer = false;
@@ -1060,7 +1090,8 @@ void TfrlDANFeRLRetrato::MontarDadosAdicionais()
     if (D.Fonte.Nome == TNomeFonte::nfCourierNew)
         Fonte.setFamily(QStringLiteral("Courier New"));
 
-    const QString Texto = D.ManterInformacoesDadosAdicionais(N);
+    const QString Texto =
+        QuebrarPalavrasLongas(D.ManterInformacoesDadosAdicionais(N), Fonte, LarguraMemo - 2);
     QString Visivel = Texto;
     FContinuacao.clear();
     if (!D.ExpandirDadosAdicionaisAuto && AlturaTexto(Texto, Fonte, LarguraMemo) > AlturaMemo) {
