@@ -7,8 +7,7 @@
 #include "fiscal/foundation/DIDuDFeUtil.h"
 #include "fiscal/nfe/modelo/TNFe.h"
 
-namespace
-{
+namespace {
 
 QString Data(const QDateTime& Momento)
 {
@@ -125,8 +124,7 @@ QString TDIDuNFeDANFEClass::ManterVeiculos(const TNFe& aNFE, int inItem)
         {dv_VIN, {"VIN (CHASSI): ", VeiculoVINToDescricao(V.VIN)}},
         {dv_condVeic, {"CONDIÇÃO DO VEÍCULO: ", TpcnCondicaoVeiculoToDescricao(V.condVeic)}},
         {dv_cMod, {"CÓDIGO MARCA MODELO: ", V.cMod}},
-        {dv_cCorDENATRAN,
-         {"CÓDIGO COR DENATRAN: ", VeiculoCorDENATRANToDescricao(V.cCorDENATRAN)}},
+        {dv_cCorDENATRAN, {"CÓDIGO COR DENATRAN: ", VeiculoCorDENATRANToDescricao(V.cCorDENATRAN)}},
         {dv_lota, {"CAPACIDADE MÁXIMA DE LOTAÇÃO: ", QString::number(V.lota)}},
         {dv_tpRest, {"RESTRIÇÃO: ", VeiculoTpRestToDescricao(V.tpRest)}},
     };
@@ -156,7 +154,8 @@ QString TDIDuNFeDANFEClass::ManterMedicamentos(const TNFe& aNFE, int inItem)
             if (DetMedicamentos.Tem(dm_nLote))
                 R += QStringLiteral("LOTE: ") + M.nLote + S;
             if (DetMedicamentos.Tem(dm_qLote))
-                R += QStringLiteral("QTD: ") + FormatarMascara(M.qLote.ToDouble(), MascaraCasas(3)) + S;
+                R += QStringLiteral("QTD: ") +
+                     FormatarMascara(M.qLote.ToDouble(), MascaraCasas(3)) + S;
             if (DetMedicamentos.Tem(dm_dFab))
                 R += QStringLiteral("FAB: ") + Data(M.dFab) + S;
             if (DetMedicamentos.Tem(dm_dVal))
@@ -229,8 +228,10 @@ QString TDIDuNFeDANFEClass::ManterCombustivel(const TNFe& aNFE, int inItem)
         if (E.nBomba > 0)
             R += QStringLiteral("BOMBA: ") + QString::number(E.nBomba) + S;
         R += QStringLiteral("TANQUE: ") + QString::number(E.nTanque) + S;
-        R += QStringLiteral("NO INÍCIO: ") + FormatarMascara(E.vEncIni.ToDouble(), MascaraCasas(3)) + S;
-        R += QStringLiteral("NO FINAL: ") + FormatarMascara(E.vEncFin.ToDouble(), MascaraCasas(3)) + S;
+        R += QStringLiteral("NO INÍCIO: ") +
+             FormatarMascara(E.vEncIni.ToDouble(), MascaraCasas(3)) + S;
+        R += QStringLiteral("NO FINAL: ") + FormatarMascara(E.vEncFin.ToDouble(), MascaraCasas(3)) +
+             S;
     }
     return R;
 }
@@ -343,8 +344,8 @@ QString TDIDuNFeDANFEClass::ManterContingencia(const TNFe& aNFE)
     case TpcnTipoEmissao::teNormal:
         return {};
     case TpcnTipoEmissao::teDPEC: {
-        const QString T = aNFE.Ide.dhCont.isValid() ? DataHoraDANFE(aNFE.Ide.dhCont)
-                                                    : QStringLiteral(" ");
+        const QString T =
+            aNFE.Ide.dhCont.isValid() ? DataHoraDANFE(aNFE.Ide.dhCont) : QStringLiteral(" ");
         const QString M = aNFE.Ide.xJust.isEmpty() ? QStringLiteral(" ") : aNFE.Ide.xJust;
         return QStringLiteral("DANFE IMPRESSO EM CONTINGÊNCIA - DPEC REGULARMENTE RECEBIDA PELA "
                               "RECEITA FEDERAL DO BRASIL") +
@@ -377,8 +378,7 @@ QString TDIDuNFeDANFEClass::ManterSuframa(const TNFe& aNFE) const
 
 QString TDIDuNFeDANFEClass::ManterPagamentos(const TNFe& aNFE)
 {
-    if (ExibeCampoDePagamento != TpcnInformacoesDePagamento::eipAdicionais ||
-        aNFE.pag.Count() == 0)
+    if (ExibeCampoDePagamento != TpcnInformacoesDePagamento::eipAdicionais || aNFE.pag.Count() == 0)
         return {};
     QStringList Pagamentos;
     for (int I = 0; I < aNFE.pag.Count(); ++I) {

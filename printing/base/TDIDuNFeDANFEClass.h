@@ -6,7 +6,6 @@
 
 #include "platform/util/Currency.h"
 
-
 /// Conjunto de valores de uma enumeração (bit = ordinal).
 template <class T> class TConjunto
 {
@@ -35,17 +34,65 @@ private:
 
 enum class TDetVeiculo
 {
-    dv_tpOp, dv_chassi, dv_cCor, dv_xCor, dv_pot, dv_cilin, dv_pesoL, dv_pesoB, dv_nSerie,
-    dv_tpComb, dv_nMotor, dv_CMT, dv_dist, dv_anoMod, dv_anoFab, dv_tpPint, dv_tpVeic,
-    dv_espVeic, dv_VIN, dv_condVeic, dv_cMod, dv_cCorDENATRAN, dv_lota, dv_tpRest
+    dv_tpOp,
+    dv_chassi,
+    dv_cCor,
+    dv_xCor,
+    dv_pot,
+    dv_cilin,
+    dv_pesoL,
+    dv_pesoB,
+    dv_nSerie,
+    dv_tpComb,
+    dv_nMotor,
+    dv_CMT,
+    dv_dist,
+    dv_anoMod,
+    dv_anoFab,
+    dv_tpPint,
+    dv_tpVeic,
+    dv_espVeic,
+    dv_VIN,
+    dv_condVeic,
+    dv_cMod,
+    dv_cCorDENATRAN,
+    dv_lota,
+    dv_tpRest
 };
-enum class TDetMedicamento { dm_nLote, dm_qLote, dm_dFab, dm_dVal, dm_vPMC };
-enum class TDetArmamento { da_tpArma, da_nSerie, da_nCano, da_descr };
+enum class TDetMedicamento
+{
+    dm_nLote,
+    dm_qLote,
+    dm_dFab,
+    dm_dVal,
+    dm_vPMC
+};
+enum class TDetArmamento
+{
+    da_tpArma,
+    da_nSerie,
+    da_nCano,
+    da_descr
+};
 enum class TDetCombustivel
 {
-    dc_cProdANP, dc_CODIF, dc_qTemp, dc_UFCons, dc_CIDE, dc_qBCProd, dc_vAliqProd, dc_vCIDE
+    dc_cProdANP,
+    dc_CODIF,
+    dc_qTemp,
+    dc_UFCons,
+    dc_CIDE,
+    dc_qBCProd,
+    dc_vAliqProd,
+    dc_vCIDE
 };
-enum class TDetRastro { dr_nLote, dr_qLote, dr_dFab, dr_dVal, dr_cAgreg };
+enum class TDetRastro
+{
+    dr_nLote,
+    dr_qLote,
+    dr_dFab,
+    dr_dVal,
+    dr_cAgreg
+};
 
 using TDetVeiculos = TConjunto<TDetVeiculo>;
 using TDetMedicamentos = TConjunto<TDetMedicamento>;
@@ -72,9 +119,9 @@ public:
     bool ExibeDadosISSQN = false;
     bool ExibeDadosDocReferenciados = true;
     bool ExibeDadosInscricaoSuframa = true;
-    TDetVeiculos DetVeiculos{TDetVeiculo::dv_chassi, TDetVeiculo::dv_xCor, TDetVeiculo::dv_nSerie,
-                             TDetVeiculo::dv_tpComb, TDetVeiculo::dv_nMotor,
-                             TDetVeiculo::dv_anoMod, TDetVeiculo::dv_anoFab};
+    TDetVeiculos DetVeiculos{TDetVeiculo::dv_chassi, TDetVeiculo::dv_xCor,   TDetVeiculo::dv_nSerie,
+                             TDetVeiculo::dv_tpComb, TDetVeiculo::dv_nMotor, TDetVeiculo::dv_anoMod,
+                             TDetVeiculo::dv_anoFab};
     TDetMedicamentos DetMedicamentos = TDetMedicamentos::Todos(TDetMedicamento::dm_vPMC);
     TDetArmamentos DetArmamentos = TDetArmamentos::Todos(TDetArmamento::da_descr);
     TDetCombustiveis DetCombustiveis = TDetCombustiveis::Todos(TDetCombustivel::dc_vCIDE);

@@ -56,18 +56,6 @@ void TDIDuNFeDANFeRL::ImprimirDANFE(TNFe* ANFe)
     TfrlDANFeRL::Imprimir(*this, Notas(ANFe));
 }
 
-void TDIDuNFeDANFeRL::ImprimirDANFECancelado(TNFe* ANFe)
-{
-    Cancelada = true;
-    try {
-        ImprimirDANFE(ANFe);
-    } catch (...) {
-        Cancelada = false;
-        throw;
-    }
-    Cancelada = false;
-}
-
 QString TDIDuNFeDANFeRL::ArquivoDaNota(const TNFe& Nota, bool Lote)
 {
     QString Nome = Digitos(Nota.infNFe.ID) + QStringLiteral("-nfe.pdf");

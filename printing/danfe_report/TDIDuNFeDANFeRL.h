@@ -10,7 +10,12 @@
 
 class TfrlDANFeRL;
 
-enum class TNomeFonte { nfTimesNewRoman, nfCourierNew, nfArial };
+enum class TNomeFonte
+{
+    nfTimesNewRoman,
+    nfCourierNew,
+    nfArial
+};
 
 /// Fontes dos campos do DANFE.
 class TFonte
@@ -54,8 +59,6 @@ public:
     void SetTipoDANFE(TpcnTipoImpressao Value) override;
 
     void ImprimirDANFE(TNFe* ANFe) override;
-    /// Imprime como cancelada e volta Cancelada a falso, também quando a impressão falha.
-    void ImprimirDANFECancelado(TNFe* ANFe) override;
     void ImprimirDANFEPDF(TNFe* ANFe) override;
     void ImprimirDANFEPDF(QIODevice& AStream, TNFe* ANFe) override;
     /// Sem fluxo lança "AStream precisa estar definido"; sem nota, as do componente, cada

@@ -57,8 +57,7 @@ void TfrlDANFeRL::Imprimir(TDIDuNFeDANFeRL& ADANFe, const std::vector<TNFe*>& AN
         TSaidaRelatorio::Imprimir(Documento);
 }
 
-namespace
-{
+namespace {
 
 TDocumentoRelatorio Preparado(TfrlDANFeRL& Form)
 {

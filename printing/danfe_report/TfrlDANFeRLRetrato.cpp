@@ -15,8 +15,9 @@
 
 #include <QFileInfo>
 
-namespace
-{
+#include <functional>
+
+namespace {
 
 const QColor Cinza(0xE5, 0xE5, 0xE5);
 
@@ -137,8 +138,7 @@ QFont TfrlDANFeRLRetrato::FonteRotulo(int Pixels, bool Negrito) const
     return Arial(Pixels, Negrito);
 }
 
-namespace
-{
+namespace {
 
 struct TCaixa
 {
@@ -287,8 +287,8 @@ void TfrlDANFeRLRetrato::MontarCanhoto(TBandaRelatorio& B, bool Barra)
             Texto = QStringLiteral("EMISSÃO: ") + Data(fpNFe.Ide.dEmi) + QStringLiteral("  -  ") +
                     QStringLiteral("DEST. / REM.: ") + fpNFe.Dest.xNome + QStringLiteral("  -  ") +
                     QStringLiteral("VALOR TOTAL: R$ ") + Dinheiro2(fpNFe.Total.ICMSTot.vNF);
-        Rotulo(B, 3, 12, Direita - 6, 10, Texto, Arial(7), Qt::AlignLeft | Qt::AlignVCenter)
-            .Nome = QStringLiteral("rllResumo");
+        Rotulo(B, 3, 12, Direita - 6, 10, Texto, Arial(7), Qt::AlignLeft | Qt::AlignVCenter).Nome =
+            QStringLiteral("rllResumo");
         Interna = 25;
     }
     if (Barra)
@@ -307,8 +307,8 @@ void TfrlDANFeRLRetrato::MontarCanhoto(TBandaRelatorio& B, bool Barra)
     Rotulo(B, Xn, 2, W - Xn, 16, QStringLiteral("NF-e"), Arial(14, true), Qt::AlignCenter);
     Rotulo(B, Xn, 19, W - Xn, 12, QStringLiteral("Nº ") + D.NumeroDocumento(fpNFe), Arial(10, true),
            Qt::AlignCenter);
-    Rotulo(B, Xn, 32, W - Xn, 12,
-           QStringLiteral("SÉRIE ") + Zeros(fpNFe.Ide.serie, 3), Arial(10, true), Qt::AlignCenter);
+    Rotulo(B, Xn, 32, W - Xn, 12, QStringLiteral("SÉRIE ") + Zeros(fpNFe.Ide.serie, 3),
+           Arial(10, true), Qt::AlignCenter);
     if (Barra) {
         auto& Codigo = B.Novo<TCodigoBarrasRelatorio>("rlbCodigoBarrasRecibo");
         Codigo.Texto = Digitos(fpNFe.infNFe.ID);
@@ -347,7 +347,8 @@ void TfrlDANFeRLRetrato::MontarEmitente(TBandaRelatorio& B)
     Nome.AutoTamanho = false;
     auto& Endereco = B.Novo<TMemoRelatorio>("rlmEndereco");
     Endereco.Fonte = FonteValor();
-    Endereco.Fonte.setPointSize(D.Fonte.TamanhoFonteEndereco > 0 ? D.Fonte.TamanhoFonteEndereco : 7);
+    Endereco.Fonte.setPointSize(D.Fonte.TamanhoFonteEndereco > 0 ? D.Fonte.TamanhoFonteEndereco
+                                                                 : 7);
     Endereco.Fonte.setBold(false);
     Endereco.Alinhamento = Qt::AlignHCenter | Qt::AlignTop;
     Endereco.AutoTamanho = false;
@@ -466,12 +467,12 @@ void TfrlDANFeRLRetrato::MontarEmitente(TBandaRelatorio& B)
 
     // Natureza da operação e protocolo; inscrições e CNPJ.
     const double Y1 = Topo + 2;
-    const TCaixa Natureza = Caixa(B, 0, Y1, XChave - 2, L, QStringLiteral("NATUREZA DA OPERAÇÃO"),
-                                  FonteValor());
+    const TCaixa Natureza =
+        Caixa(B, 0, Y1, XChave - 2, L, QStringLiteral("NATUREZA DA OPERAÇÃO"), FonteValor());
     Natureza.Valor->Texto = N.Ide.natOp;
     const TCaixa Protocolo =
-        Caixa(B, XChave, Y1, LC, L, QStringLiteral("PROTOCOLO DE AUTORIZAÇÃO DE USO"),
-              FonteValor(), Qt::AlignHCenter);
+        Caixa(B, XChave, Y1, LC, L, QStringLiteral("PROTOCOLO DE AUTORIZAÇÃO DE USO"), FonteValor(),
+              Qt::AlignHCenter);
     FProtocoloDescricao = Protocolo.Rotulo;
     FProtocolo = Protocolo.Valor;
     FProtocolo->Texto = !D.Protocolo.trimmed().isEmpty()
@@ -481,7 +482,8 @@ void TfrlDANFeRLRetrato::MontarEmitente(TBandaRelatorio& B)
     const double Terco = W / 3;
     Caixa(B, 0, Y2, Terco, L, QStringLiteral("INSCRIÇÃO ESTADUAL"), FonteValor()).Valor->Texto =
         N.Emit.IE;
-    Caixa(B, Terco, Y2, Terco, L, QStringLiteral("INSC.ESTADUAL DO SUBST. TRIBUTÁRIO"), FonteValor())
+    Caixa(B, Terco, Y2, Terco, L, QStringLiteral("INSC.ESTADUAL DO SUBST. TRIBUTÁRIO"),
+          FonteValor())
         .Valor->Texto = N.Emit.IEST;
     Caixa(B, 2 * Terco, Y2, W - 2 * Terco, L, QStringLiteral("CNPJ / CPF"), FonteValor())
         .Valor->Texto = Documento(N.Emit.CNPJCPF);
@@ -558,7 +560,8 @@ void TfrlDANFeRLRetrato::MontarDestinatario()
     Caixa(B, 470, Y, 140, L, QStringLiteral("INSCRIÇÃO ESTADUAL"), F).Valor->Texto = N.Dest.IE;
     QString Hora;
     if (N.infNFe.Versao == 2.0)
-        Hora = N.Ide.hSaiEnt.isValid() ? N.Ide.hSaiEnt.toString(QStringLiteral("hh:mm:ss")) : QString();
+        Hora = N.Ide.hSaiEnt.isValid() ? N.Ide.hSaiEnt.toString(QStringLiteral("hh:mm:ss"))
+                                       : QString();
     else if (N.Ide.dSaiEnt.isValid() && N.Ide.dSaiEnt.time() != QTime(0, 0))
         Hora = N.Ide.dSaiEnt.toString(QStringLiteral("hh:mm:ss"));
     Caixa(B, 612, Y, W - 612, L, QStringLiteral("HORA DA SAÍDA / ENTRADA"), F, Qt::AlignHCenter)
@@ -580,7 +583,8 @@ void TfrlDANFeRLRetrato::MontarLocal(bool Retirada)
     const QFont F = FonteValor();
     double Y = 12;
     Caixa(B, 0, Y, 450, L, QStringLiteral("NOME / RAZÃO SOCIAL"), F).Valor->Texto = Local.xNome;
-    Caixa(B, 450, Y, 160, L, QStringLiteral("CNPJ / CPF"), F).Valor->Texto = Documento(Local.CNPJCPF);
+    Caixa(B, 450, Y, 160, L, QStringLiteral("CNPJ / CPF"), F).Valor->Texto =
+        Documento(Local.CNPJCPF);
     Caixa(B, 612, Y, W - 612, L, QStringLiteral("INSCRIÇÃO ESTADUAL"), F).Valor->Texto = Local.IE;
     Y += L;
     Caixa(B, 0, Y, 450, L, QStringLiteral("ENDEREÇO"), F).Valor->Texto =
@@ -589,7 +593,8 @@ void TfrlDANFeRLRetrato::MontarLocal(bool Retirada)
     Caixa(B, 612, Y, W - 612, L, QStringLiteral("CEP"), F).Valor->Texto = Cep(Local.CEP);
     Y += L;
     Caixa(B, 0, Y, 450, L, QStringLiteral("MUNICÍPIO"), F).Valor->Texto = Local.xMun;
-    Caixa(B, 450, Y, 160, L, QStringLiteral("FONE / FAX"), F).Valor->Texto = FormatarFone(Local.fone);
+    Caixa(B, 450, Y, 160, L, QStringLiteral("FONE / FAX"), F).Valor->Texto =
+        FormatarFone(Local.fone);
     Caixa(B, 612, Y, W - 612, L, QStringLiteral("UF"), F, Qt::AlignHCenter).Valor->Texto = Local.UF;
     B.Altura = Y + L + 2;
 }
@@ -606,8 +611,12 @@ void TfrlDANFeRLRetrato::MontarFatura()
         Mostrar = Mostrar && TemFatura;
     } else {
         switch (int(N.Ide.indPag)) {
-        case 0: Pagamento = QStringLiteral("PAGAMENTO A VISTA"); break;
-        case 1: Pagamento = QStringLiteral("PAGAMENTO A PRAZO"); break;
+        case 0:
+            Pagamento = QStringLiteral("PAGAMENTO A VISTA");
+            break;
+        case 1:
+            Pagamento = QStringLiteral("PAGAMENTO A PRAZO");
+            break;
         default:
             Pagamento = QStringLiteral("OUTROS");
             Mostrar = Mostrar && TemFatura;
@@ -641,41 +650,73 @@ void TfrlDANFeRLRetrato::MontarFatura()
     B.Altura = Y + L + 2;
 }
 
-void TfrlDANFeRLRetrato::MontarDuplicatas()
+namespace {
+
+/// Uma coluna dos quadros de duplicatas e pagamentos; Largura 0 vai até o fim da coluna.
+struct TColunaQuadro
 {
-    const auto& Dup = fpNFe.Cobr.Dup;
-    if (Dup.Count() == 0 || !fpDANFe.ExibeCampoDuplicata)
-        return;
-    auto& B = RLNFe.NovaBanda(TTipoBanda::Titulo, 0, "rlbFatura");
+    QString Legenda;
+    double X;
+    double Largura;
+    int Alinhamento;
+    QString Nome; ///< "%1": o número da entrada
+};
+
+} // namespace
+
+// Quadro de entradas quatro por linha, 13 unidades entre as linhas.
+static void MontarQuadro(TRelatorio& R, double W, const char* Banda, const QString& Titulo_,
+                         const std::vector<TColunaQuadro>& Colunas, int N, const QFont& F,
+                         const std::function<QStringList(int)>& Valores, int PrimeiroNumero)
+{
+    auto& B = R.NovaBanda(TTipoBanda::Titulo, 0, Banda);
     B.Crescer = false;
-    Titulo(B, QStringLiteral("DUPLICATAS"));
-    const int N = std::min(Dup.Count(), 60);
+    Titulo(B, Titulo_);
     const double Altura = CalcularAlturaQuadro(N);
     const double Y = 12;
     auto& Caixa1 = B.Novo<TRetanguloRelatorio>();
     Caixa1.DefinirArea(0, Y, W, Altura);
     const double Coluna = W / 4;
+    auto Largura = [&](const TColunaQuadro& C) {
+        return C.Largura > 0 ? C.Largura : Coluna - C.X - 4;
+    };
     for (int C = 0; C < 4; ++C) {
         const double X = C * Coluna;
         if (C > 0)
             Linha(B, X, Y, X, Y + Altura);
-        Rotulo(B, X + 3, Y + 1, 70, 8, QStringLiteral("Nº DUPLICATA"), Arial(7));
-        Rotulo(B, X + 75, Y + 1, 55, 8, QStringLiteral("VENC."), Arial(7));
-        Rotulo(B, X + 128, Y + 1, Coluna - 132, 8, QStringLiteral("VALOR"), Arial(7),
-               Qt::AlignRight | Qt::AlignVCenter);
+        for (const TColunaQuadro& Col : Colunas)
+            Rotulo(B, X + Col.X, Y + 1, Largura(Col), 8, Col.Legenda, Arial(7),
+                   Col.Alinhamento | Qt::AlignVCenter);
     }
-    const QFont F = FonteValor(-1);
     for (int I = 0; I < N; ++I) {
-        const auto& D = Dup.Items(I);
+        const QStringList V = Valores(I);
         const double X = (I % 4) * Coluna;
         const double Yl = Y + 11 + (I / 4) * 13;
-        Rotulo(B, X + 3, Yl, 70, 13, D.nDup, F).Nome = QStringLiteral("rllFatNum%1").arg(I + 1);
-        Rotulo(B, X + 75, Yl, 55, 13, Data(D.dVenc), F).Nome = QStringLiteral("rllFatData%1").arg(I + 1);
-        Rotulo(B, X + 128, Yl, Coluna - 132, 13, Dinheiro2(D.vDup), F,
-               Qt::AlignRight | Qt::AlignVCenter)
-            .Nome = QStringLiteral("rllFatValor%1").arg(I + 1);
+        for (size_t K = 0; K < Colunas.size(); ++K)
+            Rotulo(B, X + Colunas[K].X, Yl, Largura(Colunas[K]), 13, V.value(int(K)), F,
+                   Colunas[K].Alinhamento | Qt::AlignVCenter)
+                .Nome = Colunas[K].Nome.arg(I + PrimeiroNumero);
     }
     B.Altura = Y + Altura + 2;
+}
+
+void TfrlDANFeRLRetrato::MontarDuplicatas()
+{
+    const auto& Dup = fpNFe.Cobr.Dup;
+    if (Dup.Count() == 0 || !fpDANFe.ExibeCampoDuplicata)
+        return;
+    // Só as 60 primeiras cabem no quadro.
+    MontarQuadro(
+        RLNFe, W, "rlbFatura", QStringLiteral("DUPLICATAS"),
+        {{QStringLiteral("Nº DUPLICATA"), 3, 70, Qt::AlignLeft, QStringLiteral("rllFatNum%1")},
+         {QStringLiteral("VENC."), 75, 55, Qt::AlignLeft, QStringLiteral("rllFatData%1")},
+         {QStringLiteral("VALOR"), 128, 0, Qt::AlignRight, QStringLiteral("rllFatValor%1")}},
+        std::min(Dup.Count(), 60), FonteValor(-1),
+        [&](int I) {
+            const auto& D = Dup.Items(I);
+            return QStringList{D.nDup, Data(D.dVenc), Dinheiro2(D.vDup)};
+        },
+        1);
 }
 
 void TfrlDANFeRLRetrato::MontarPagamentos()
@@ -683,35 +724,17 @@ void TfrlDANFeRLRetrato::MontarPagamentos()
     const auto& Pag = fpNFe.pag;
     if (fpDANFe.ExibeCampoDePagamento != TpcnInformacoesDePagamento::eipQuadro || Pag.Count() == 0)
         return;
-    auto& B = RLNFe.NovaBanda(TTipoBanda::Titulo, 0, "rlbPagamentoReal");
-    B.Crescer = false;
-    Titulo(B, QStringLiteral("PAGAMENTO"));
-    const int N = std::min(Pag.Count(), 16);
-    const double Altura = CalcularAlturaQuadro(N);
-    const double Y = 12;
-    auto& Caixa1 = B.Novo<TRetanguloRelatorio>();
-    Caixa1.DefinirArea(0, Y, W, Altura);
-    const double Coluna = W / 4;
-    for (int C = 0; C < 4; ++C) {
-        const double X = C * Coluna;
-        if (C > 0)
-            Linha(B, X, Y, X, Y + Altura);
-        Rotulo(B, X + 3, Y + 1, 100, 8, QStringLiteral("DESCRIÇÃO"), Arial(7));
-        Rotulo(B, X + 100, Y + 1, Coluna - 104, 8, QStringLiteral("VALOR"), Arial(7),
-               Qt::AlignRight | Qt::AlignVCenter);
-    }
-    const QFont F = FonteValor(-1);
-    for (int I = 0; I < N; ++I) {
-        const auto& P = Pag.Items(I);
-        const double X = (I % 4) * Coluna;
-        const double Yl = Y + 11 + (I / 4) * 13;
-        Rotulo(B, X + 3, Yl, 110, 13, TpcnFormaPagamentoToDescricao(P.tPag, P.xPag), F)
-            .Nome = QStringLiteral("RLPagDescricao%1").arg(I);
-        Rotulo(B, X + 100, Yl, Coluna - 104, 13, Dinheiro2(P.vPag), F,
-               Qt::AlignRight | Qt::AlignVCenter)
-            .Nome = QStringLiteral("RLPagValor%1").arg(I);
-    }
-    B.Altura = Y + Altura + 2;
+    // Só os 16 primeiros cabem no quadro.
+    MontarQuadro(
+        RLNFe, W, "rlbPagamentoReal", QStringLiteral("PAGAMENTO"),
+        {{QStringLiteral("DESCRIÇÃO"), 3, 110, Qt::AlignLeft, QStringLiteral("RLPagDescricao%1")},
+         {QStringLiteral("VALOR"), 100, 0, Qt::AlignRight, QStringLiteral("RLPagValor%1")}},
+        std::min(Pag.Count(), 16), FonteValor(-1),
+        [&](int I) {
+            const auto& P = Pag.Items(I);
+            return QStringList{TpcnFormaPagamentoToDescricao(P.tPag, P.xPag), Dinheiro2(P.vPag)};
+        },
+        0);
 }
 
 void TfrlDANFeRLRetrato::MontarImposto()
@@ -732,7 +755,8 @@ void TfrlDANFeRLRetrato::MontarImposto()
                 Campos[I].second;
         }
     };
-    const bool Aprox = T.vTotTrib > Currency() && fpDANFe.ImprimeTributos == TpcnTributos::trbNormal;
+    const bool Aprox =
+        T.vTotTrib > Currency() && fpDANFe.ImprimeTributos == TpcnTributos::trbNormal;
     std::vector<std::pair<QString, QString>> Primeira = {
         {QStringLiteral("BASE DE CÁLCULO DO ICMS"), Dinheiro2(T.vBC)},
         {QStringLiteral("VALOR DO ICMS"), Dinheiro2(T.vICMS)},
@@ -769,18 +793,22 @@ void TfrlDANFeRLRetrato::MontarTransporte()
     if (!Ok)
         Versao = TpcnVersaoDF::ve400;
     double Y = 12;
-    Caixa(B, 0, Y, 250, L, QStringLiteral("NOME / RAZÃO SOCIAL"), F).Valor->Texto = T.Transporta.xNome;
+    Caixa(B, 0, Y, 250, L, QStringLiteral("NOME / RAZÃO SOCIAL"), F).Valor->Texto =
+        T.Transporta.xNome;
     Caixa(B, 250, Y, 110, L, QStringLiteral("FRETE POR CONTA"), F).Valor->Texto =
         TpcnModalidadeFreteToDescricao(T.modFrete, Versao);
     Caixa(B, 360, Y, 90, L, QStringLiteral("CÓDIGO ANTT"), F).Valor->Texto = T.veicTransp.RNTC;
-    Caixa(B, 450, Y, 80, L, QStringLiteral("PLACA DO VEÍCULO"), F).Valor->Texto = T.veicTransp.placa;
-    Caixa(B, 530, Y, 30, L, QStringLiteral("UF"), F, Qt::AlignHCenter).Valor->Texto = T.veicTransp.UF;
+    Caixa(B, 450, Y, 80, L, QStringLiteral("PLACA DO VEÍCULO"), F).Valor->Texto =
+        T.veicTransp.placa;
+    Caixa(B, 530, Y, 30, L, QStringLiteral("UF"), F, Qt::AlignHCenter).Valor->Texto =
+        T.veicTransp.UF;
     Caixa(B, 560, Y, W - 560, L, QStringLiteral("CNPJ / CPF"), F).Valor->Texto =
         Documento(T.Transporta.CNPJCPF);
     Y += L;
     Caixa(B, 0, Y, 360, L, QStringLiteral("ENDEREÇO"), F).Valor->Texto = T.Transporta.xEnder;
     Caixa(B, 360, Y, 170, L, QStringLiteral("MUNICÍPIO"), F).Valor->Texto = T.Transporta.xMun;
-    Caixa(B, 530, Y, 30, L, QStringLiteral("UF"), F, Qt::AlignHCenter).Valor->Texto = T.Transporta.UF;
+    Caixa(B, 530, Y, 30, L, QStringLiteral("UF"), F, Qt::AlignHCenter).Valor->Texto =
+        T.Transporta.UF;
     Caixa(B, 560, Y, W - 560, L, QStringLiteral("INSCRIÇÃO ESTADUAL"), F).Valor->Texto =
         T.Transporta.IE;
     Y += L;
@@ -789,9 +817,10 @@ void TfrlDANFeRLRetrato::MontarTransporte()
     const double AlturaLinha = 12;
     const double Extra = Volumes > 1 ? (Volumes - 1) * AlturaLinha : 0;
     const double X[] = {0, 100, 230, 360, 490, 615};
-    const QString Legendas[] = {QStringLiteral("QUANTIDADE"), QStringLiteral("ESPÉCIE"),
-                                QStringLiteral("MARCA"), QStringLiteral("NUMERAÇÃO"),
-                                QStringLiteral("PESO BRUTO (Kg)"), QStringLiteral("PESO LÍQUIDO (Kg)")};
+    const QString Legendas[] = {
+        QStringLiteral("QUANTIDADE"),      QStringLiteral("ESPÉCIE"),
+        QStringLiteral("MARCA"),           QStringLiteral("NUMERAÇÃO"),
+        QStringLiteral("PESO BRUTO (Kg)"), QStringLiteral("PESO LÍQUIDO (Kg)")};
     for (int C = 0; C < 6; ++C) {
         const double Fim = C < 5 ? X[C + 1] : W;
         auto Cx = Caixa(B, X[C], Y, Fim - X[C], L + Extra, Legendas[C], F,
@@ -803,18 +832,30 @@ void TfrlDANFeRLRetrato::MontarTransporte()
                 const auto& Vol = T.Vol.Items(V);
                 const QString Peso3 = QStringLiteral("#,##0.000");
                 switch (C) {
-                case 0: Texto = Vol.qVol > 0 ? QString::number(Vol.qVol) : QString(); break;
-                case 1: Texto = Vol.esp; break;
-                case 2: Texto = Vol.marca; break;
-                case 3: Texto = Vol.nVol; break;
-                case 4: Texto = Vol.pesoB > Currency() ? FormatarMascara(Vol.pesoB.ToDouble(), Peso3) : QString(); break;
-                default: Texto = Vol.pesoL > Currency() ? FormatarMascara(Vol.pesoL.ToDouble(), Peso3) : QString();
+                case 0:
+                    Texto = Vol.qVol > 0 ? QString::number(Vol.qVol) : QString();
+                    break;
+                case 1:
+                    Texto = Vol.esp;
+                    break;
+                case 2:
+                    Texto = Vol.marca;
+                    break;
+                case 3:
+                    Texto = Vol.nVol;
+                    break;
+                case 4:
+                    Texto = Vol.pesoB > Currency() ? FormatarMascara(Vol.pesoB.ToDouble(), Peso3)
+                                                   : QString();
+                    break;
+                default:
+                    Texto = Vol.pesoL > Currency() ? FormatarMascara(Vol.pesoL.ToDouble(), Peso3)
+                                                   : QString();
                 }
             }
-            auto& Valor = Rotulo(B, Cx.Valor->Esquerda, Y + 10 + V * AlturaLinha,
-                                 Cx.Valor->Largura, L - 11, Texto, F,
-                                 (Cx.Valor->Alinhamento & Qt::AlignHorizontal_Mask) |
-                                     Qt::AlignBottom);
+            auto& Valor = Rotulo(
+                B, Cx.Valor->Esquerda, Y + 10 + V * AlturaLinha, Cx.Valor->Largura, L - 11, Texto,
+                F, (Cx.Valor->Alinhamento & Qt::AlignHorizontal_Mask) | Qt::AlignBottom);
             Valor.Nome = QStringLiteral("rllTransp%1_%2").arg(C).arg(V);
         }
     }
@@ -829,8 +870,8 @@ void TfrlDANFeRLRetrato::MontarAvisos()
     auto& Faixa = FCanceladaDenegada->Novo<TRetanguloRelatorio>();
     Faixa.DefinirArea(0, 4, W, 26);
     Faixa.Fundo = Cinza;
-    FCanceladaTexto = &Rotulo(*FCanceladaDenegada, 0, 4, W, 26, QString(), Arial(18, true),
-                              Qt::AlignCenter);
+    FCanceladaTexto =
+        &Rotulo(*FCanceladaDenegada, 0, 4, W, 26, QString(), Arial(18, true), Qt::AlignCenter);
     FCanceladaTexto->Nome = QStringLiteral("rllCanceladaDenegada");
     FCanceladaDenegada->Visivel = false;
 
@@ -845,7 +886,8 @@ void TfrlDANFeRLRetrato::MontarAvisos()
     Rotulo(Aviso, 0, 4, W, 20,
            Dpec ? QStringLiteral("DANFE impresso em contingência - DPEC regularmente recebida pela "
                                  "Receita Federal do Brasil")
-                : QStringLiteral("DANFE em Contingência - Impresso em decorrência de problemas técnicos"),
+                : QStringLiteral(
+                      "DANFE em Contingência - Impresso em decorrência de problemas técnicos"),
            Arial(11, true), Qt::AlignCenter);
     QString Entrada;
     if (N.Ide.dhCont.isValid() && !N.Ide.xJust.isEmpty())
@@ -871,14 +913,20 @@ void TfrlDANFeRLRetrato::MontarItens()
         double X1, X2;
         int Alinhamento;
     };
-    const bool Simples = N.Emit.CRT == TpcnCRT::crtSimplesNacional ||
-                         int(N.Emit.CRT) == 3 /* MEI */;
+    const bool Simples =
+        N.Emit.CRT == TpcnCRT::crtSimplesNacional || int(N.Emit.CRT) == 3 /* MEI */;
     const double Cod = D.LarguraCodProd;
     std::vector<TColuna> Colunas = {
-        {Cod < 114 ? QStringLiteral("CÓDIGO DO PROD. / SERV.") : QStringLiteral("CÓDIGO DO PRODUTO / SERVIÇO"), {}, 0, Cod + 2, Qt::AlignLeft},
+        {Cod < 114 ? QStringLiteral("CÓDIGO DO PROD. / SERV.")
+                   : QStringLiteral("CÓDIGO DO PRODUTO / SERVIÇO"),
+         {},
+         0,
+         Cod + 2,
+         Qt::AlignLeft},
         {QStringLiteral("DESCRIÇÃO DO PRODUTO / SERVIÇO"), {}, Cod + 2, 243, Qt::AlignLeft},
         {QStringLiteral("NCM / SH"), {}, 243, 282, Qt::AlignHCenter},
-        {Simples ? QStringLiteral("CSOSN") : QStringLiteral("CST"), Simples ? QStringLiteral("/ CST") : QString(), 282, 307, Qt::AlignHCenter},
+        {Simples ? QStringLiteral("CSOSN") : QStringLiteral("CST"),
+         Simples ? QStringLiteral("/ CST") : QString(), 282, 307, Qt::AlignHCenter},
         {QStringLiteral("CFOP"), {}, 307, 330, Qt::AlignHCenter},
         {QStringLiteral("UNID."), {}, 330, 359, Qt::AlignHCenter},
         {QStringLiteral("QUANT."), {}, 359, 404, Qt::AlignRight},
@@ -1006,13 +1054,15 @@ void TfrlDANFeRLRetrato::MontarItens()
         QStringList V;
         V << D.ManterCodigo(P.cEAN, P.cProd) << D.ManterXProd(N, I) << P.NCM;
         V << (Det.Imposto.ISSQN.cListServ.isEmpty()
-                  ? TpcnOrigemMercadoriaToStr(ICMS.orig) + D.ManterCst(N.Emit.CRT, ICMS.CSOSN, ICMS.CST)
+                  ? TpcnOrigemMercadoriaToStr(ICMS.orig) +
+                        D.ManterCst(N.Emit.CRT, ICMS.CSOSN, ICMS.CST)
                   : QString());
         V << P.CFOP;
-        const bool Ambas = D.ImprimeValor == TImprimirUnidQtdeValor::iuComercialETributavel &&
-                           P.uCom != P.uTrib;
+        const bool Ambas =
+            D.ImprimeValor == TImprimirUnidQtdeValor::iuComercialETributavel && P.uCom != P.uTrib;
         if (Ambas) {
-            V << D.ManterUnidades(P.uCom, P.uTrib) << D.ManterQuantidades(P.qCom.ToDouble(), P.qTrib.ToDouble())
+            V << D.ManterUnidades(P.uCom, P.uTrib)
+              << D.ManterQuantidades(P.qCom.ToDouble(), P.qTrib.ToDouble())
               << D.ManterValoresUnitarios(P.vUnCom, P.vUnTrib);
         } else if (D.ImprimeValor == TImprimirUnidQtdeValor::iuTributavel) {
             V << P.uTrib << D.FormatarQuantidade(P.qTrib.ToDouble(), true)
@@ -1030,8 +1080,8 @@ void TfrlDANFeRLRetrato::MontarItens()
         double Altura = AlturaLinha;
         for (size_t C = 0; C < Celulas.size() && C < size_t(V.size()); ++C) {
             Celulas[C]->Texto = V[int(C)];
-            Altura = std::max(Altura, AlturaTexto(V[int(C)], Celulas[C]->Fonte,
-                                                  Celulas[C]->Largura) + 2);
+            Altura = std::max(Altura,
+                              AlturaTexto(V[int(C)], Celulas[C]->Fonte, Celulas[C]->Largura) + 2);
         }
         for (TMemoRelatorio* M : Celulas)
             M->Altura = Altura;
@@ -1047,7 +1097,8 @@ void TfrlDANFeRLRetrato::MontarItens()
         if (!Q.isEmpty())
             Adicional.replace(Q, QStringLiteral("\r\n"));
         MemoInfAd.Texto = Adicional;
-        InfAd.Visivel = !Adicional.isEmpty() && D.ExibeInforAdicProduto == TinfAdcProd::infSeparadamente;
+        InfAd.Visivel =
+            !Adicional.isEmpty() && D.ExibeInforAdicProduto == TinfAdcProd::infSeparadamente;
     };
 }
 
@@ -1055,8 +1106,8 @@ void TfrlDANFeRLRetrato::MontarISSQN()
 {
     const TNFe& N = fpNFe;
     const auto& T = N.Total.ISSQNtot;
-    const bool Mostrar = fpDANFe.ExibeDadosISSQN ||
-                         ((T.vServ + T.vBC + T.vISS) > Currency() && !N.Emit.IM.trimmed().isEmpty());
+    const bool Mostrar = fpDANFe.ExibeDadosISSQN || ((T.vServ + T.vBC + T.vISS) > Currency() &&
+                                                     !N.Emit.IM.trimmed().isEmpty());
     if (!Mostrar)
         return;
     const double L = fpDANFe.AltLinhaComun;
@@ -1152,11 +1203,11 @@ void TfrlDANFeRLRetrato::MontarDadosAdicionais()
                            Qt::AlignLeft | Qt::AlignVCenter);
     Sistema.Nome = QStringLiteral("rllSistema");
     Sistema.Visivel = !D.Sistema.trimmed().isEmpty();
-    auto& Usuario = Rotulo(B, W / 2, YRodape, W / 2, 10,
-                           QStringLiteral("DATA / HORA DA IMPRESSÃO: ") +
-                               DataHoraDANFE(QDateTime::currentDateTime()) +
-                               QStringLiteral(" - ") + D.Usuario,
-                           Arial(7, true), Qt::AlignRight | Qt::AlignVCenter);
+    auto& Usuario =
+        Rotulo(B, W / 2, YRodape, W / 2, 10,
+               QStringLiteral("DATA / HORA DA IMPRESSÃO: ") +
+                   DataHoraDANFE(QDateTime::currentDateTime()) + QStringLiteral(" - ") + D.Usuario,
+               Arial(7, true), Qt::AlignRight | Qt::AlignVCenter);
     Usuario.Nome = QStringLiteral("rllUsuario");
     Usuario.Visivel = !D.Usuario.trimmed().isEmpty();
     B.Altura = YRodape + 11;
@@ -1175,8 +1226,8 @@ void TfrlDANFeRLRetrato::MontarDadosAdicionais()
     auto& Moldura = C.Novo<TRetanguloRelatorio>();
     Moldura.DefinirArea(0, 12, W, AlturaResto + 4);
     C.AntesImprimirBanda = [this](TBandaRelatorio& Banda, bool&) {
-        Banda.PaginaNovaAntes = RLNFe.PaginaAtual() == 1 &&
-                                !fpDANFe.ImprimeContinuacaoDadosAdicionaisPrimeiraPagina;
+        Banda.PaginaNovaAntes =
+            RLNFe.PaginaAtual() == 1 && !fpDANFe.ImprimeContinuacaoDadosAdicionaisPrimeiraPagina;
     };
 }
 

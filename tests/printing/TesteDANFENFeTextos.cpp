@@ -7,8 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 
 const QString S = QStringLiteral("\r\n");
 
@@ -40,15 +39,15 @@ TEST_F(DANFENFeTextos, VeiculoComChassiVazioOuPadrao)
     V.anoMod = 2024;
     V.anoFab = 2023;
     V.cCor = QStringLiteral("01");
-    const QString Esperado = S + "CHASSI: 9BWZZZ377VT004251" + S + "NOME DA COR: PRATA" + S +
-                             "NÚMERO DE SÉRIE: 123" + S + "COMBUSTÍVEL: " +
-                             VeiculoTpCombToDescricao("16") + S + "NÚMERO DO MOTOR: M1" + S +
-                             "ANO DO MODELO: 2024" + S + "ANO DE FABRICAÇÃO: 2023" + S;
+    const QString Esperado =
+        S + "CHASSI: 9BWZZZ377VT004251" + S + "NOME DA COR: PRATA" + S + "NÚMERO DE SÉRIE: 123" +
+        S + "COMBUSTÍVEL: " + VeiculoTpCombToDescricao("16") + S + "NÚMERO DO MOTOR: M1" + S +
+        "ANO DO MODELO: 2024" + S + "ANO DE FABRICAÇÃO: 2023" + S;
     EXPECT_EQ(D.ManterVeiculos(Nota, 0), Esperado);
     EXPECT_EQ(D.ManterVeiculos(Nota, 1), QString()) << "posição fora da lista";
     D.DetVeiculos = {TDetVeiculo::dv_lota, TDetVeiculo::dv_cCor};
-    EXPECT_EQ(D.ManterVeiculos(Nota, 0), S + "CÓDIGO DA COR: 01" + S +
-                                             "CAPACIDADE MÁXIMA DE LOTAÇÃO: 0" + S);
+    EXPECT_EQ(D.ManterVeiculos(Nota, 0),
+              S + "CÓDIGO DA COR: 01" + S + "CAPACIDADE MÁXIMA DE LOTAÇÃO: 0" + S);
 }
 
 TEST_F(DANFENFeTextos, MedicamentosArmasELotes)
@@ -74,17 +73,17 @@ TEST_F(DANFENFeTextos, MedicamentosArmasELotes)
     A.nCano = QStringLiteral("C1");
     A.descr = QStringLiteral("PISTOLA");
     D.DetArmamentos.Excluir(TDetArmamento::da_nCano);
-    EXPECT_EQ(D.ManterArma(Nota, 0), S + "TIPO DE ARMA: " +
-                                         TpcnTipoArmaToDescricao(TpcnTipoArma::taUsoPermitido) + S +
-                                         "No. SÉRIE ARMA: S1" + S + "DESCRIÇÃO ARMA: PISTOLA" + S);
+    EXPECT_EQ(D.ManterArma(Nota, 0),
+              S + "TIPO DE ARMA: " + TpcnTipoArmaToDescricao(TpcnTipoArma::taUsoPermitido) + S +
+                  "No. SÉRIE ARMA: S1" + S + "DESCRIÇÃO ARMA: PISTOLA" + S);
 
     auto& R = Prod().rastro.New();
     R.nLote = QStringLiteral("R9");
     R.qLote = Currency(3);
     R.dFab = QDateTime(QDate(2024, 5, 6), QTime());
     R.dVal = QDateTime(QDate(2025, 5, 6), QTime());
-    EXPECT_EQ(D.ManterRastro(Nota, 0), S + "LOTE: R9" + S + "QTD: 3,000" + S + "FAB: 06/05/2024" +
-                                           S + "VAL: 06/05/2025" + S)
+    EXPECT_EQ(D.ManterRastro(Nota, 0),
+              S + "LOTE: R9" + S + "QTD: 3,000" + S + "FAB: 06/05/2024" + S + "VAL: 06/05/2025" + S)
         << "sem código de agregação a linha não sai";
     D.DetRastros = {};
     EXPECT_EQ(D.ManterRastro(Nota, 0), QString());
@@ -118,8 +117,8 @@ TEST_F(DANFENFeTextos, CombustivelCIDEPelasPropriasMarcasEEncerrante)
     EXPECT_EQ(Cheio, S + "CÓD. PRODUTO ANP: 210203001" + S + "AUTORIZAÇÃO/CODIF: CF1" + S +
                          "QTD. FATURADA TEMP. AMBIENTE: 1,5000" + S + "UF DE CONSUMO: SP" + S +
                          "BASE DE CÁLCULO CIDE: 100,0000" + S + "ALÍQUOTA CIDE: 0,1000" + S +
-                         "VALOR CIDE: 10,00" + S + "ENCERRANTE" + S + "BICO: 2" + S +
-                         "TANQUE: 3" + S + "NO INÍCIO: 1.000,250" + S + "NO FINAL: 1.050,500" + S);
+                         "VALOR CIDE: 10,00" + S + "ENCERRANTE" + S + "BICO: 2" + S + "TANQUE: 3" +
+                         S + "NO INÍCIO: 1.000,250" + S + "NO FINAL: 1.050,500" + S);
     D.DetCombustiveis.Excluir(TDetCombustivel::dc_vAliqProd);
     EXPECT_FALSE(D.ManterCombustivel(Nota, 0).contains("ALÍQUOTA CIDE"));
     EXPECT_TRUE(D.ManterCombustivel(Nota, 0).contains("VALOR CIDE"));
@@ -135,7 +134,8 @@ TEST_F(DANFENFeTextos, DocumentosReferenciadosJuntamRotulos)
     Nota.Ide.NFref.New().refNFe = Chave55;
     Nota.Ide.NFref.New().refNFe = Outra55;
     EXPECT_EQ(D.ManterDocreferenciados(Nota), "NFe Ref.:(" + FormatarChaveEmGrupos(Chave55) +
-                                                  "), (" + FormatarChaveEmGrupos(Outra55) + ")" + S);
+                                                  "), (" + FormatarChaveEmGrupos(Outra55) + ")" +
+                                                  S);
     Nota.Ide.NFref.Clear();
     Nota.Ide.NFref.New().refNFe = Chave65;
     Nota.Ide.NFref.New().refNFe = Chave55;
@@ -162,7 +162,8 @@ TEST_F(DANFENFeTextos, ContingenciaProtocoloSuframaEPagamentos)
     Nota.Ide.xJust = QStringLiteral("SEM INTERNET");
     EXPECT_TRUE(D.ManterContingencia(Nota).contains(
         "DATA/HORA INÍCIO: 05/03/2024 08:09:10|MOTIVO CONTINGÊNCIA: SEM INTERNET|"));
-    for (auto Tipo : {TpcnTipoEmissao::teFSDA, TpcnTipoEmissao::teSVCAN, TpcnTipoEmissao::teOffLine}) {
+    for (auto Tipo :
+         {TpcnTipoEmissao::teFSDA, TpcnTipoEmissao::teSVCAN, TpcnTipoEmissao::teOffLine}) {
         Nota.Ide.tpEmis = Tipo;
         EXPECT_EQ(D.ManterContingencia(Nota),
                   "DANFE EM CONTINGÊNCIA, IMPRESSO EM DECORRÊNCIA DE PROBLEMAS TÉCNICOS|");
@@ -175,8 +176,9 @@ TEST_F(DANFENFeTextos, ContingenciaProtocoloSuframaEPagamentos)
     Nota.procNFe.SetdhRecbto(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 30)));
     EXPECT_EQ(D.ManterProtocolo(Nota), QString()) << "emissão normal não repete o protocolo";
     Nota.Ide.tpEmis = TpcnTipoEmissao::teFSDA;
-    EXPECT_EQ(D.ManterProtocolo(Nota),
-              QStringLiteral("PROTOCOLO DE AUTORIZAÇÃO DE USO: 135240000000001 05/03/2024 14:07:30|"));
+    EXPECT_EQ(
+        D.ManterProtocolo(Nota),
+        QStringLiteral("PROTOCOLO DE AUTORIZAÇÃO DE USO: 135240000000001 05/03/2024 14:07:30|"));
 
     Nota.Dest.ISUF = QStringLiteral("123456789");
     EXPECT_EQ(D.ManterSuframa(Nota), QStringLiteral("INSCRIÇÃO SUFRAMA: 123456789|"));
@@ -189,7 +191,8 @@ TEST_F(DANFENFeTextos, ContingenciaProtocoloSuframaEPagamentos)
     auto& P2 = Nota.pag.New();
     P2.tPag = TpcnFormaPagamento::fpCartaoCredito;
     P2.vPag = Currency::FromDouble(1234.56);
-    for (auto Modo : {TpcnInformacoesDePagamento::eipNunca, TpcnInformacoesDePagamento::eipQuadro}) {
+    for (auto Modo :
+         {TpcnInformacoesDePagamento::eipNunca, TpcnInformacoesDePagamento::eipQuadro}) {
         D.ExibeCampoDePagamento = Modo;
         EXPECT_EQ(D.ManterPagamentos(Nota), QString());
     }

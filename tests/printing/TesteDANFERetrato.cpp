@@ -22,8 +22,7 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 
 class DANFERetrato : public ::testing::Test
 {
@@ -81,9 +80,11 @@ void PreencherBlocos(TNFe& N)
     N.Emit.IEST = QStringLiteral("111222333444");
     N.Dest.EnderDest.xCpl = QStringLiteral("SALA 5");
     N.Dest.EnderDest.fone = QStringLiteral("1133334444");
-    for (TLocalNFe* L : {static_cast<TLocalNFe*>(&N.Retirada), static_cast<TLocalNFe*>(&N.Entrega)}) {
+    for (TLocalNFe* L :
+         {static_cast<TLocalNFe*>(&N.Retirada), static_cast<TLocalNFe*>(&N.Entrega)}) {
         L->CNPJCPF = QStringLiteral("12345678909");
-        L->xLgr = L == &N.Retirada ? QStringLiteral("RUA DA RETIRADA") : QStringLiteral("RUA DA ENTREGA");
+        L->xLgr =
+            L == &N.Retirada ? QStringLiteral("RUA DA RETIRADA") : QStringLiteral("RUA DA ENTREGA");
         L->nro = QStringLiteral("0");
         L->xBairro = QStringLiteral("CENTRO");
         L->xMun = QStringLiteral("CAMPINAS");
@@ -142,25 +143,70 @@ TEST_F(DANFERetrato, BlocosDaPaginaComLegendasEValores)
                   QString::number(Nota.Total.ICMSTot.vNF.ToDouble(), 'f', 2).replace('.', ','));
     const QString T = Simples(TextoDoPdf(Bytes));
     for (const char* Esperado :
-         {"RECEBEMOS DE", "OS PRODUTOS / SERVIÇOS CONSTANTES DA NOTA FISCAL INDICADO AO LADO",
-          "DATA DE RECEBIMENTO", "IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR", "NF-e", "DANFE",
-          "DOCUMENTO AUXILIAR DA", "NOTA FISCAL ELETRÔNICA", "0 - ENTRADA", "1 - SAÍDA",
-          "Nº 000.004.567", "SÉRIE 001", "FOLHA 1/", "CHAVE DE ACESSO",
+         {"RECEBEMOS DE",
+          "OS PRODUTOS / SERVIÇOS CONSTANTES DA NOTA FISCAL INDICADO AO LADO",
+          "DATA DE RECEBIMENTO",
+          "IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR",
+          "NF-e",
+          "DANFE",
+          "DOCUMENTO AUXILIAR DA",
+          "NOTA FISCAL ELETRÔNICA",
+          "0 - ENTRADA",
+          "1 - SAÍDA",
+          "Nº 000.004.567",
+          "SÉRIE 001",
+          "FOLHA 1/",
+          "CHAVE DE ACESSO",
           "Consulta de autenticidade no portal nacional da NF-e",
-          "NATUREZA DA OPERAÇÃO", "PROTOCOLO DE AUTORIZAÇÃO DE USO",
-          "135240000000001 05/03/2024 14:07:30", "INSCRIÇÃO ESTADUAL",
-          "INSC.ESTADUAL DO SUBST. TRIBUTÁRIO", "111222333444", "DESTINATÁRIO / REMETENTE",
-          "CLIENTE TESTE SA", "11.444.777/0001-61", "AVENIDA PAULISTA, 1000 SALA 5",
-          "(11)3333-4444", "INFORMAÇÕES DO LOCAL DE RETIRADA", "DEPOSITO NORTE",
-          "RUA DA RETIRADA", "INFORMAÇÕES DO LOCAL DE ENTREGA", "LOJA SUL", "FATURA",
-          "DADOS DA FATURA", "FAT-77", "VALOR ORIGINAL", "DUPLICATAS", "Nº DUPLICATA",
-          "10/04/2024", "PAGAMENTO", "DESCRIÇÃO", "CÁLCULO DO IMPOSTO",
-          "VALOR APROX. DOS TRIBUTOS", "4,56", "VALOR TOTAL DA NOTA",
-          "TRANSPORTADOR / VOLUMES TRANSPORTADOS", "TRANSPORTES RAPIDOS LTDA", "ABC1D23",
-          "CAIXA1", "CAIXA2", "CAIXA3", "3,750", "DADOS DO PRODUTO / SERVIÇOS",
-          "PRODUTO DE TESTE 1", "PRODUTO DE TESTE 3", "22021000", "5102", "DADOS ADICIONAIS",
-          "INFORMAÇÕES COMPLEMENTARES", "PEDIDO 123", "ENTREGAR PELA MANHA",
-          "RESERVADO AO FISCO", "MENSAGEM DO FISCO", "ORVI GESTÃO", "OPERADOR 1",
+          "NATUREZA DA OPERAÇÃO",
+          "PROTOCOLO DE AUTORIZAÇÃO DE USO",
+          "135240000000001 05/03/2024 14:07:30",
+          "INSCRIÇÃO ESTADUAL",
+          "INSC.ESTADUAL DO SUBST. TRIBUTÁRIO",
+          "111222333444",
+          "DESTINATÁRIO / REMETENTE",
+          "CLIENTE TESTE SA",
+          "11.444.777/0001-61",
+          "AVENIDA PAULISTA, 1000 SALA 5",
+          "(11)3333-4444",
+          "INFORMAÇÕES DO LOCAL DE RETIRADA",
+          "DEPOSITO NORTE",
+          "RUA DA RETIRADA",
+          "INFORMAÇÕES DO LOCAL DE ENTREGA",
+          "LOJA SUL",
+          "FATURA",
+          "DADOS DA FATURA",
+          "FAT-77",
+          "VALOR ORIGINAL",
+          "DUPLICATAS",
+          "Nº DUPLICATA",
+          "10/04/2024",
+          "PAGAMENTO",
+          "DESCRIÇÃO",
+          "CÁLCULO DO IMPOSTO",
+          "VALOR APROX. DOS TRIBUTOS",
+          "4,56",
+          "VALOR TOTAL DA NOTA",
+          "TRANSPORTADOR / VOLUMES TRANSPORTADOS",
+          "TRANSPORTES RAPIDOS LTDA",
+          "ABC1D23",
+          "CAIXA1",
+          "CAIXA2",
+          "CAIXA3",
+          "3,750",
+          "DADOS DO PRODUTO / SERVIÇOS",
+          "PRODUTO DE TESTE 1",
+          "PRODUTO DE TESTE 3",
+          "22021000",
+          "5102",
+          "DADOS ADICIONAIS",
+          "INFORMAÇÕES COMPLEMENTARES",
+          "PEDIDO 123",
+          "ENTREGAR PELA MANHA",
+          "RESERVADO AO FISCO",
+          "MENSAGEM DO FISCO",
+          "ORVI GESTÃO",
+          "OPERADOR 1",
           "DATA / HORA DA IMPRESSÃO:"})
         EXPECT_TRUE(T.contains(QString::fromUtf8(Esperado))) << Esperado;
     EXPECT_TRUE(T.contains(EmGrupos(Chave()))) << "a chave em grupos de quatro";
@@ -188,7 +234,8 @@ TEST_F(DANFERetrato, SituacoesDaNota)
     } Casos[] = {
         {"autorizada-100", 100, false, TpcnTipoEmissao::teNormal, nullptr, true, true},
         {"fora-do-prazo-150", 150, false, TpcnTipoEmissao::teNormal, nullptr, true, true},
-        {"cancelada-propriedade", 100, true, TpcnTipoEmissao::teNormal, "NF-e CANCELADA", false, true},
+        {"cancelada-propriedade", 100, true, TpcnTipoEmissao::teNormal, "NF-e CANCELADA", false,
+         true},
         {"cancelada-101", 101, false, TpcnTipoEmissao::teNormal, "NF-e CANCELADA", false, true},
         {"cancelada-135", 135, false, TpcnTipoEmissao::teNormal, "NF-e CANCELADA", false, true},
         {"cancelada-151", 151, false, TpcnTipoEmissao::teNormal, "NF-e CANCELADA", false, true},
@@ -197,8 +244,10 @@ TEST_F(DANFERetrato, SituacoesDaNota)
         {"denegada-205", 205, false, TpcnTipoEmissao::teNormal, "NF-e DENEGADA", false, true},
         {"denegada-301", 301, false, TpcnTipoEmissao::teNormal, "NF-e DENEGADA", false, true},
         {"denegada-302", 302, false, TpcnTipoEmissao::teNormal, "NF-e DENEGADA", false, true},
-        {"nao-enviada", 0, false, TpcnTipoEmissao::teNormal, "NF-E NÃO ENVIADA PARA SEFAZ", false, false},
-        {"rejeitada-539", 539, false, TpcnTipoEmissao::teNormal, "Rejeicao: Duplicidade de NF-e", false, false},
+        {"nao-enviada", 0, false, TpcnTipoEmissao::teNormal, "NF-E NÃO ENVIADA PARA SEFAZ", false,
+         false},
+        {"rejeitada-539", 539, false, TpcnTipoEmissao::teNormal, "Rejeicao: Duplicidade de NF-e",
+         false, false},
         {"contingencia-svcan", 0, false, TpcnTipoEmissao::teSVCAN, nullptr, true, true},
     };
     for (const auto& C : Casos) {
@@ -211,12 +260,14 @@ TEST_F(DANFERetrato, SituacoesDaNota)
         const QByteArray Bytes = Pdf(QStringLiteral("danfe-situacao-") + C.Nome, true);
         const QString T = Simples(TextoDoPdf(Bytes));
         const QStringList Codigos = CodigosDoPdf(Bytes, 1);
-        EXPECT_EQ(Codigos.contains("CODE-128:" + Chave()), C.Barras) << Codigos.join(';').toStdString();
+        EXPECT_EQ(Codigos.contains("CODE-128:" + Chave()), C.Barras)
+            << Codigos.join(';').toStdString();
         const QString Situacao = C.Situacao ? QString::fromUtf8(C.Situacao) : QString();
         if (!Situacao.isEmpty()) {
             EXPECT_TRUE(T.contains(Situacao)) << T.left(600).toStdString();
         }
-        for (const char* Outra : {"NF-e CANCELADA", "NF-e DENEGADA", "NF-E NÃO ENVIADA PARA SEFAZ"}) {
+        for (const char* Outra :
+             {"NF-e CANCELADA", "NF-e DENEGADA", "NF-E NÃO ENVIADA PARA SEFAZ"}) {
             if (QString::fromUtf8(Outra) != Situacao) {
                 EXPECT_FALSE(T.contains(QString::fromUtf8(Outra))) << Outra;
             }
@@ -225,8 +276,8 @@ TEST_F(DANFERetrato, SituacoesDaNota)
             EXPECT_EQ(T.count(Situacao), 2) << "texto grande e faixa cinza";
         }
         EXPECT_EQ(T.contains("135240000000001"), C.Protocolo);
-        EXPECT_EQ(T.contains("NF-e NÃO PROTOCOLADA NA SEFAZ - SEM VALOR FISCAL"), C.cStat == 0 &&
-                                                                                    C.tpEmis == TpcnTipoEmissao::teNormal);
+        EXPECT_EQ(T.contains("NF-e NÃO PROTOCOLADA NA SEFAZ - SEM VALOR FISCAL"),
+                  C.cStat == 0 && C.tpEmis == TpcnTipoEmissao::teNormal);
     }
     D.Cancelada = false;
 }
@@ -253,7 +304,8 @@ TEST_F(DANFERetrato, HomologacaoMarcaDaguaEContingenciaFSDA)
     const QByteArray Bytes = Pdf("danfe-fsda", true);
     T = Simples(TextoDoPdf(Bytes));
     EXPECT_TRUE(T.contains("DADOS DA NF-E"));
-    EXPECT_TRUE(T.contains("DANFE em Contingência - Impresso em decorrência de problemas técnicos"));
+    EXPECT_TRUE(
+        T.contains("DANFE em Contingência - Impresso em decorrência de problemas técnicos"));
     EXPECT_TRUE(T.contains("Data / Hora da entrada em contingência: 05/03/2024 09:00:00 Motivo "
                            "contingência: SEFAZ FORA DO AR POR MANUTENCAO"));
     QString Dados;
@@ -316,7 +368,8 @@ TEST_F(DANFERetrato, DadosAdicionaisLongosContinuam)
     D.ImprimeContinuacaoDadosAdicionaisPrimeiraPagina = true;
     Bytes = Pdf("danfe-continuacao-pagina-1", true);
     EXPECT_EQ(InfoDoPdf(Bytes).value("Pages"), "1");
-    EXPECT_TRUE(Simples(TextoDoPdf(Bytes, 1)).contains("CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES"));
+    EXPECT_TRUE(
+        Simples(TextoDoPdf(Bytes, 1)).contains("CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES"));
     EXPECT_TRUE(Simples(TextoDoPdf(Bytes, 1)).contains("OBSERVACAO NUMERO 25 DA NOTA"));
 
     D.ExpandirDadosAdicionaisAuto = true;
@@ -442,8 +495,9 @@ TEST_F(DANFERetrato, ComponenteLoteFluxoNomesEErros)
     Arquivo.close();
     D.SetPathPDF(Pasta.filePath("arquivo") + "/sub/");
     D.SetNomeDocumento("x");
-    EXPECT_TRUE(MensagemDeErro([&] { D.ImprimirDANFEPDF(&Nota); })
-                    .startsWith("Erro ao gerar PDF. Diretório:"));
+    EXPECT_TRUE(MensagemDeErro([&] {
+                    D.ImprimirDANFEPDF(&Nota);
+                }).startsWith("Erro ao gerar PDF. Diretório:"));
 }
 
 TEST_F(DANFERetrato, VisualizacaoEncadeadaRecomecaNumeracaoECancelada)
