@@ -2,8 +2,14 @@
 // pdftoppm e zbarimg), as situações da nota, várias páginas, o lote e os erros.
 #include "printing/danfe_report/TDIDuNFeDANFeRL.h"
 
+#include "printing/base/FormatacaoDANFE.h"
+
+#include "fiscal/services/notas/NotaFiscal.h"
+#include "fiscal/services/notas/TNotasFiscais.h"
+
 #include "platform/report/TSaidaRelatorio.h"
 
+#include "tests/fiscal/services/SefazLocal.h"
 #include "tests/platform/ui/AplicacaoTeste.h"
 #include "tests/printing/NotaImpressao.h"
 #include "tests/printing/VinculoDANFETeste.h"
@@ -563,4 +569,35 @@ TEST_F(DANFERetrato, EntradasRuinsNaoDerrubam)
     const QByteArray Bytes = Pdf("danfe-sem-itens-nomes-longos");
     EXPECT_EQ(InfoDoPdf(Bytes).value("Pages"), "1");
     EXPECT_FALSE(Simples(TextoDoPdf(Bytes)).contains("DADOS DO PRODUTO / SERVIÇOS"));
+}
+
+TEST_F(DANFERetrato, NotasAutorizadasPelaSefazLocalPeloComponente)
+{
+    TSefazLocal Sefaz(TpcnModeloDF::moNFe);
+    NotaFiscal& Primeira = Sefaz.NovaNota(501);
+    Sefaz.NovaNota(502);
+    Sefaz.NFe.SetDANFE(&D);
+    ASSERT_TRUE(Sefaz.NFe.Enviar(QStringLiteral("41"), false, true));
+    ASSERT_TRUE(Sefaz.Autorizador.Falhas().isEmpty())
+        << Sefaz.Autorizador.Falhas().join(u'\n').toStdString();
+    ASSERT_TRUE(Primeira.Confirmada());
+    const TNFe& N = Primeira.NFe();
+    const QString Protocolo = N.procNFe.nProt();
+    ASSERT_FALSE(Protocolo.isEmpty());
+
+    QBuffer Fluxo;
+    Fluxo.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(Primeira.ImprimirPDF(Fluxo));
+    GravarAmostra("danfe-nota-autorizada-sefaz-local.pdf", Fluxo.data());
+    const QString T = Simples(TextoDoPdf(Fluxo.data()));
+    EXPECT_TRUE(T.contains(Protocolo + ' ' + DataHoraDANFE(N.procNFe.dhRecbto()))) << T.toStdString();
+    EXPECT_TRUE(T.contains("Nº 000.000.501"));
+    EXPECT_TRUE(CodigosDoPdf(Fluxo.data(), 1).contains("CODE-128:" + N.infNFe.ID.mid(3)));
+
+    // A lista de notas em PDF: um arquivo por nota, os nomes juntados por CR LF.
+    Sefaz.NFe.NotasFiscais().ImprimirPDF();
+    const QStringList Arquivos = D.ArquivoPDF().split("\r\n");
+    ASSERT_EQ(Arquivos.size(), 2) << D.ArquivoPDF().toStdString();
+    for (const QString& A : Arquivos)
+        EXPECT_TRUE(QFile::exists(A)) << A.toStdString();
 }
