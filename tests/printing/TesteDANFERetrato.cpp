@@ -224,6 +224,16 @@ TEST_F(DANFERetrato, BlocosDaPaginaComLegendasEValores)
     EXPECT_EQ(T.count("RECEBEMOS DE"), 1) << "só na página 1";
     const QStringList Codigos = CodigosDoPdf(Bytes, 1);
     EXPECT_TRUE(Codigos.contains("CODE-128:" + Chave())) << Codigos.join(';').toStdString();
+
+    // Sem tributos aproximados a célula some; sem fatura nem duplicatas, os quadros também.
+    Nota.Total.ICMSTot.vTotTrib = Currency();
+    Nota.Cobr.Fat.nFat.clear();
+    Nota.Cobr.Dup.Clear();
+    const QString Sem = Simples(TextoDoPdf(Pdf("danfe-retrato-sem-tributos-e-fatura")));
+    EXPECT_FALSE(Sem.contains("VALOR APROX. DOS TRIBUTOS"));
+    EXPECT_TRUE(Sem.contains("VALOR TOTAL DOS PRODUTOS"));
+    EXPECT_FALSE(Sem.contains("DUPLICATAS"));
+    EXPECT_FALSE(Sem.contains("DADOS DA FATURA"));
 }
 
 TEST_F(DANFERetrato, SituacoesDaNota)
@@ -590,7 +600,8 @@ TEST_F(DANFERetrato, NotasAutorizadasPelaSefazLocalPeloComponente)
     ASSERT_TRUE(Primeira.ImprimirPDF(Fluxo));
     GravarAmostra("danfe-nota-autorizada-sefaz-local.pdf", Fluxo.data());
     const QString T = Simples(TextoDoPdf(Fluxo.data()));
-    EXPECT_TRUE(T.contains(Protocolo + ' ' + DataHoraDANFE(N.procNFe.dhRecbto()))) << T.toStdString();
+    EXPECT_TRUE(T.contains(Protocolo + ' ' + DataHoraDANFE(N.procNFe.dhRecbto())))
+        << T.toStdString();
     EXPECT_TRUE(T.contains("Nº 000.000.501"));
     EXPECT_TRUE(CodigosDoPdf(Fluxo.data(), 1).contains("CODE-128:" + N.infNFe.ID.mid(3)));
 
@@ -600,4 +611,48 @@ TEST_F(DANFERetrato, NotasAutorizadasPelaSefazLocalPeloComponente)
     ASSERT_EQ(Arquivos.size(), 2) << D.ArquivoPDF().toStdString();
     for (const QString& A : Arquivos)
         EXPECT_TRUE(QFile::exists(A)) << A.toStdString();
+}
+
+TEST_F(DANFERetrato, CelulasDosItensUnidadesServicoESombra)
+{
+    TProd& P = Nota.Det.Items(0).Prod;
+    P.uCom = QStringLiteral("CX");
+    P.uTrib = QStringLiteral("UN");
+    P.qTrib = Currency(12);
+    P.vUnTrib = 0.8333;
+    Nota.Det.Items(1).Imposto.ISSQN.cListServ = QStringLiteral("14.01");
+    D.ImprimeValor = TImprimirUnidQtdeValor::iuComercialETributavel;
+    D.AlternaCoresProdutos = true;
+    D.MostraPreview = true;
+    QList<TPaginaRelatorio> Paginas;
+    TSaidaRelatorio::DefinirVisualizacao(
+        [&](TDocumentoRelatorio& Documento) { Paginas = Documento.Paginas; });
+    D.ImprimirDANFE(&Nota);
+    TSaidaRelatorio::DefinirVisualizacao({});
+    ASSERT_EQ(Paginas.size(), 1);
+    QStringList Textos;
+    QList<QRectF> Sombras;
+    for (const TItemDesenho& Item : Paginas[0].Itens) {
+        Textos << Item.Conteudo;
+        if (Item.Tipo == TItemDesenho::Retangulo && Item.Fundo == QColor(0xE5, 0xE5, 0xE5) &&
+            !Item.Borda)
+            Sombras << Item.Area;
+    }
+    EXPECT_TRUE(Textos.contains("CX\r\nUN"));
+    EXPECT_TRUE(Textos.contains("1,00\r\n12,00"));
+    EXPECT_EQ(Textos.count("UN"), 2) << "os itens de unidades iguais têm uma linha só";
+    // CST: "0" + "00" nos itens 1 e 3; o item de serviço fica sem.
+    EXPECT_EQ(Textos.count("000"), 2);
+    // Sombra só no segundo item.
+    auto Sombreado = [&](const QString& Inicio) {
+        for (const TItemDesenho& Item : Paginas[0].Itens)
+            if (Item.Conteudo.startsWith(Inicio))
+                for (const QRectF& S : Sombras)
+                    if (S.top() <= Item.Area.top() + 1 && S.bottom() >= Item.Area.top() + 1)
+                        return true;
+        return false;
+    };
+    EXPECT_FALSE(Sombreado("PRODUTO DE TESTE 1"));
+    EXPECT_TRUE(Sombreado("PRODUTO DE TESTE 2"));
+    EXPECT_FALSE(Sombreado("PRODUTO DE TESTE 3"));
 }
