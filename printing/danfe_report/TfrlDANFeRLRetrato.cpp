@@ -184,6 +184,16 @@ static void Titulo(TPainelRelatorio& P, const QString& Texto)
     Rotulo(P, 0, 0, 500, 11, Texto, Arial(8, true), Qt::AlignLeft | Qt::AlignBottom);
 }
 
+/// Uma banda de altura fixa com o título do bloco no alto.
+static TBandaRelatorio& BandaComTitulo(TRelatorio& R, TTipoBanda Tipo, const char* Nome,
+                                       const QString& Texto)
+{
+    auto& B = R.NovaBanda(Tipo, 0, Nome);
+    B.Crescer = false;
+    Titulo(B, Texto);
+    return B;
+}
+
 static void Linha(TPainelRelatorio& P, double X1, double Y1, double X2, double Y2)
 {
     auto& L = P.Novo<TLinhaRelatorio>();
@@ -535,9 +545,8 @@ void TfrlDANFeRLRetrato::MontarDestinatario()
 {
     const TNFe& N = fpNFe;
     const double L = fpDANFe.AltLinhaComun;
-    auto& B = RLNFe.NovaBanda(TTipoBanda::Titulo, 0, "rlbDestinatario");
-    B.Crescer = false;
-    Titulo(B, QStringLiteral("DESTINATÁRIO / REMETENTE"));
+    auto& B = BandaComTitulo(RLNFe, TTipoBanda::Titulo, "rlbDestinatario",
+                             QStringLiteral("DESTINATÁRIO / REMETENTE"));
     const QFont F = FonteValor();
     const auto& E = N.Dest.EnderDest;
     double Y = 12;
@@ -576,10 +585,9 @@ void TfrlDANFeRLRetrato::MontarLocal(bool Retirada)
     if (Local.xLgr.trimmed().isEmpty())
         return;
     const double L = fpDANFe.AltLinhaComun;
-    auto& B = RLNFe.NovaBanda(TTipoBanda::Titulo, 0, Retirada ? "rlbRetirada" : "rlbEntrega");
-    B.Crescer = false;
-    Titulo(B, Retirada ? QStringLiteral("INFORMAÇÕES DO LOCAL DE RETIRADA")
-                       : QStringLiteral("INFORMAÇÕES DO LOCAL DE ENTREGA"));
+    auto& B = BandaComTitulo(RLNFe, TTipoBanda::Titulo, Retirada ? "rlbRetirada" : "rlbEntrega",
+                             Retirada ? QStringLiteral("INFORMAÇÕES DO LOCAL DE RETIRADA")
+                                      : QStringLiteral("INFORMAÇÕES DO LOCAL DE ENTREGA"));
     const QFont F = FonteValor();
     double Y = 12;
     Caixa(B, 0, Y, 450, L, QStringLiteral("NOME / RAZÃO SOCIAL"), F).Valor->Texto = Local.xNome;
@@ -625,9 +633,7 @@ void TfrlDANFeRLRetrato::MontarFatura()
     if (!Mostrar)
         return;
     const double L = fpDANFe.AltLinhaComun;
-    auto& B = RLNFe.NovaBanda(TTipoBanda::Titulo, 0, "rlbFaturaReal");
-    B.Crescer = false;
-    Titulo(B, QStringLiteral("FATURA"));
+    auto& B = BandaComTitulo(RLNFe, TTipoBanda::Titulo, "rlbFaturaReal", QStringLiteral("FATURA"));
     const QFont F = FonteValor();
     const double Y = 12;
     auto& Caixa1 = B.Novo<TRetanguloRelatorio>();
@@ -669,9 +675,7 @@ static void MontarQuadro(TRelatorio& R, double W, const char* Banda, const QStri
                          const std::vector<TColunaQuadro>& Colunas, int N, const QFont& F,
                          const std::function<QStringList(int)>& Valores, int PrimeiroNumero)
 {
-    auto& B = R.NovaBanda(TTipoBanda::Titulo, 0, Banda);
-    B.Crescer = false;
-    Titulo(B, Titulo_);
+    auto& B = BandaComTitulo(R, TTipoBanda::Titulo, Banda, Titulo_);
     const double Altura = CalcularAlturaQuadro(N);
     const double Y = 12;
     auto& Caixa1 = B.Novo<TRetanguloRelatorio>();
@@ -741,9 +745,8 @@ void TfrlDANFeRLRetrato::MontarImposto()
 {
     const TICMSTot& T = fpNFe.Total.ICMSTot;
     const double L = fpDANFe.AltLinhaComun;
-    auto& B = RLNFe.NovaBanda(TTipoBanda::Titulo, 0, "rlbImposto");
-    B.Crescer = false;
-    Titulo(B, QStringLiteral("CÁLCULO DO IMPOSTO"));
+    auto& B = BandaComTitulo(RLNFe, TTipoBanda::Titulo, "rlbImposto",
+                             QStringLiteral("CÁLCULO DO IMPOSTO"));
     const QFont F = FonteValor();
     const double K = W / 742;
     auto Linha1 = [&](double Y, const std::vector<std::pair<QString, QString>>& Campos,
@@ -784,9 +787,8 @@ void TfrlDANFeRLRetrato::MontarTransporte()
 {
     const TTransp& T = fpNFe.Transp;
     const double L = fpDANFe.AltLinhaComun;
-    auto& B = RLNFe.NovaBanda(TTipoBanda::Titulo, 0, "rlbTransp");
-    B.Crescer = false;
-    Titulo(B, QStringLiteral("TRANSPORTADOR / VOLUMES TRANSPORTADOS"));
+    auto& B = BandaComTitulo(RLNFe, TTipoBanda::Titulo, "rlbTransp",
+                             QStringLiteral("TRANSPORTADOR / VOLUMES TRANSPORTADOS"));
     const QFont F = FonteValor();
     bool Ok = false;
     TpcnVersaoDF Versao = DblToTpcnVersaoDF(Ok, fpNFe.infNFe.Versao);
@@ -1111,9 +1113,8 @@ void TfrlDANFeRLRetrato::MontarISSQN()
     if (!Mostrar)
         return;
     const double L = fpDANFe.AltLinhaComun;
-    auto& B = RLNFe.NovaBanda(TTipoBanda::RodapePagina, 0, "rlbISSQN");
-    B.Crescer = false;
-    Titulo(B, QStringLiteral("CÁLCULO DO ISSQN"));
+    auto& B = BandaComTitulo(RLNFe, TTipoBanda::RodapePagina, "rlbISSQN",
+                             QStringLiteral("CÁLCULO DO ISSQN"));
     const QFont F = FonteValor();
     const double Q = W / 4;
     Caixa(B, 0, 12, Q, L, QStringLiteral("INSCRIÇÃO MUNICIPAL"), F).Valor->Texto = N.Emit.IM;
