@@ -8,6 +8,8 @@
 #include "fiscal/services/notas/TNotasFiscais.h"
 
 #include "platform/report/TSaidaRelatorio.h"
+#include "platform/report/forms/TFrmVisualizacaoRelatorio.h"
+#include "platform/ui/TRespostasDialogo.h"
 
 #include "tests/fiscal/services/SefazLocal.h"
 #include "tests/platform/ui/AplicacaoTeste.h"
@@ -655,4 +657,22 @@ TEST_F(DANFERetrato, CelulasDosItensUnidadesServicoESombra)
     EXPECT_FALSE(Sombreado("PRODUTO DE TESTE 1"));
     EXPECT_TRUE(Sombreado("PRODUTO DE TESTE 2"));
     EXPECT_FALSE(Sombreado("PRODUTO DE TESTE 3"));
+}
+
+TEST_F(DANFERetrato, VisualizacaoDeVerdadeDeDuasNotas)
+{
+    TVinculoDANFETeste Vinculo;
+    NotaImpressao::PreencherNFe(Vinculo.NovaNota(), 1, true, 11);
+    NotaImpressao::PreencherNFe(Vinculo.NovaNota(), 1, true, 12);
+    D.SetDIDuNFe(&Vinculo);
+    D.MostraPreview = true;
+    RegistrarVisualizacaoRelatorio();
+    TRespostasDialogo Respostas;
+    Respostas.Clicar("btnFechar");
+    D.ImprimirDANFE(nullptr);
+    const auto Registros = Respostas.Registros("TFrmVisualizacaoRelatorio");
+    ASSERT_EQ(Registros.size(), 1);
+    EXPECT_EQ(Registros[0].Titulo, Vinculo.Notas[0]->infNFe.ID.mid(3));
+    TSaidaRelatorio::DefinirVisualizacao({});
+    TSaidaRelatorio::DefinirDialogoImpressora({});
 }
