@@ -108,6 +108,28 @@ QString QuebrarPalavrasLongas(const QString& Texto, const QFont& Fonte, double L
     return Saida;
 }
 
+/// A parte do texto que cabe na altura, cortada no último branco ou quebra; sem nenhum, no
+/// último caractere que cabe (o corte sempre termina). Resto recebe o que sobra, sem os
+/// brancos do começo.
+QString Dividir(const QString& Texto, const QFont& Fonte, double Largura, double Altura,
+                QString& Resto)
+{
+    int Corte = int(Texto.size());
+    while (Corte > 1 && AlturaTexto(Texto.left(Corte), Fonte, Largura) > Altura) {
+        int Separador = -1;
+        for (int I = Corte - 1; I > 0; --I)
+            if (Texto[I] == ' ' || Texto[I] == '\r' || Texto[I] == '\n') {
+                Separador = I;
+                break;
+            }
+        Corte = Separador > 0 ? Separador : Corte - 1;
+    }
+    Resto = Texto.mid(Corte);
+    while (Resto.startsWith(' ') || Resto.startsWith('\r') || Resto.startsWith('\n'))
+        Resto.remove(0, 1);
+    return Texto.left(Corte);
+}
+
 /// Altura de um quadro de n entradas, quatro por linha.
 double CalcularAlturaQuadro(int N)
 {
@@ -527,18 +549,6 @@ void TfrlDANFeRLRetrato::MontarEmitente(TBandaRelatorio& B)
             for (TRotuloRelatorio* C : Consultas)
                 C->Visivel = true;
     }
-
-    // Marca d'água, desenhada sob os itens.
-    FMarcaDagua = &B.Novo<TImagemRelatorio>("rliMarcaDagua1");
-    FMarcaDagua->Esticar = false;
-    FMarcaDagua->Ajustar = true;
-    FMarcaDagua->Centralizar = true;
-    FMarcaDagua->Visivel = false;
-    if (!D.MarcadAgua.trimmed().isEmpty() && QFileInfo::exists(D.MarcadAgua)) {
-        FMarcaDagua->Figura = QImage(D.MarcadAgua);
-        FMarcaDagua->Visivel = !FMarcaDagua->Figura.isNull();
-    }
-    FMarcaDagua->DefinirArea(W / 2 - 200, B.Altura + 300, 400, 300);
 }
 
 void TfrlDANFeRLRetrato::MontarDestinatario()
@@ -994,15 +1004,18 @@ void TfrlDANFeRLRetrato::MontarItens()
         M.Alinhamento = Qt::AlignCenter;
         M.DefinirArea(C.X1 + 1, 14, C.X2 - C.X1 - 2, 24);
     }
-    if (FMarcaDagua) {
-        // A marca d'água fica no meio da área dos itens, desenhada antes deles.
-        auto Marca = std::make_unique<TImagemRelatorio>();
-        *Marca = *FMarcaDagua;
-        FMarcaDagua->Visivel = false;
-        Marca->DefinirArea(W / 2 - 200, 120, 400, 400);
-        FMarcaDagua = Marca.get();
-        Cab.Controles.push_back(std::move(Marca));
+    // Marca d'água no meio da área dos itens, desenhada antes deles; um arquivo que falta não
+    // impede o DANFE.
+    FMarcaDagua = &Cab.Novo<TImagemRelatorio>("rliMarcaDagua1");
+    FMarcaDagua->Esticar = false;
+    FMarcaDagua->Ajustar = true;
+    FMarcaDagua->Centralizar = true;
+    FMarcaDagua->Visivel = false;
+    if (!D.MarcadAgua.trimmed().isEmpty() && QFileInfo::exists(D.MarcadAgua)) {
+        FMarcaDagua->Figura = QImage(D.MarcadAgua);
+        FMarcaDagua->Visivel = !FMarcaDagua->Figura.isNull();
     }
+    FMarcaDagua->DefinirArea(W / 2 - 200, 50, 400, 260);
 
     // Uma linha por item e, abaixo, as informações adicionais do item.
     auto& Sub = RLNFe.NovoSubGrupo();
@@ -1147,22 +1160,7 @@ void TfrlDANFeRLRetrato::MontarDadosAdicionais()
     QString Visivel = Texto;
     FContinuacao.clear();
     if (!D.ExpandirDadosAdicionaisAuto && AlturaTexto(Texto, Fonte, LarguraMemo) > AlturaMemo) {
-        // Corta no último branco ou quebra que caiba; sem nenhum, no último caractere que cabe.
-        int Corte = int(Texto.size());
-        while (Corte > 0 && AlturaTexto(Texto.left(Corte), Fonte, LarguraMemo) > AlturaMemo) {
-            int Separador = -1;
-            for (int I = Corte - 1; I > 0; --I)
-                if (Texto[I] == ' ' || Texto[I] == '\r' || Texto[I] == '\n') {
-                    Separador = I;
-                    break;
-                }
-            Corte = Separador > 0 ? Separador : Corte - 1;
-        }
-        Visivel = Texto.left(Corte);
-        FContinuacao = Texto.mid(Corte);
-        while (FContinuacao.startsWith(' ') || FContinuacao.startsWith('\r') ||
-               FContinuacao.startsWith('\n'))
-            FContinuacao.remove(0, 1);
+        Visivel = Dividir(Texto, Fonte, LarguraMemo, AlturaMemo, FContinuacao);
     }
     const double AlturaCaixa =
         D.ExpandirDadosAdicionaisAuto
@@ -1217,19 +1215,31 @@ void TfrlDANFeRLRetrato::MontarDadosAdicionais()
     // O que não coube continua no fim, numa página seguinte (ou já na 1 quando pedido).
     if (FContinuacao.isEmpty())
         return;
-    auto& C = RLNFe.NovaBanda(TTipoBanda::Sumario, 0, "rlbContinuacaoInformacoesComplementares");
-    Titulo(C, QStringLiteral("CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES"));
-    auto& Memo2 = C.Novo<TMemoRelatorio>("rlmContinuacaoDadosAdicionais");
-    Memo2.Fonte = Fonte;
-    Memo2.Texto = FContinuacao;
-    Memo2.DefinirArea(3, 14, W - 6, 0);
-    const double AlturaResto = AlturaTexto(FContinuacao, Fonte, W - 6);
-    auto& Moldura = C.Novo<TRetanguloRelatorio>();
-    Moldura.DefinirArea(0, 12, W, AlturaResto + 4);
-    C.AntesImprimirBanda = [this](TBandaRelatorio& Banda, bool&) {
-        Banda.PaginaNovaAntes =
-            RLNFe.PaginaAtual() == 1 && !fpDANFe.ImprimeContinuacaoDadosAdicionaisPrimeiraPagina;
-    };
+    // Em pedaços que cabem numa página: uma banda maior que a página seria cortada.
+    QString Resto = FContinuacao;
+    bool Primeira = true;
+    while (!Resto.isEmpty()) {
+        QString Depois;
+        const QString Parte = Dividir(Resto, Fonte, W - 6, 600, Depois);
+        auto& C =
+            RLNFe.NovaBanda(TTipoBanda::Sumario, 0, "rlbContinuacaoInformacoesComplementares");
+        const double Topo = Primeira ? 12 : 0;
+        if (Primeira)
+            Titulo(C, QStringLiteral("CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES"));
+        auto& Memo2 = C.Novo<TMemoRelatorio>("rlmContinuacaoDadosAdicionais");
+        Memo2.Fonte = Fonte;
+        Memo2.Texto = Parte;
+        Memo2.DefinirArea(3, Topo + 2, W - 6, 0);
+        auto& Moldura = C.Novo<TRetanguloRelatorio>();
+        Moldura.DefinirArea(0, Topo, W, AlturaTexto(Parte, Fonte, W - 6) + 4);
+        if (Primeira)
+            C.AntesImprimirBanda = [this](TBandaRelatorio& Banda, bool&) {
+                Banda.PaginaNovaAntes = RLNFe.PaginaAtual() == 1 &&
+                                        !fpDANFe.ImprimeContinuacaoDadosAdicionaisPrimeiraPagina;
+            };
+        Primeira = false;
+        Resto = Depois;
+    }
 }
 
 void TfrlDANFeRLRetrato::AplicarStatus()

@@ -398,13 +398,15 @@ TEST_F(DANFERetrato, DadosAdicionaisLongosContinuam)
 
     // Um texto sem branco nem quebra é cortado no último caractere que cabe.
     D.ExpandirDadosAdicionaisAuto = false;
-    Nota.InfAdic.infCpl = QString(3000, 'X');
+    // Mais que uma página de continuação: ela segue nas páginas seguintes, sem nada cortado.
+    Nota.InfAdic.infCpl = QString(8000, 'X');
     Bytes = Pdf("danfe-dados-sem-brancos", true);
+    EXPECT_GE(InfoDoPdf(Bytes).value("Pages").toInt(), 3);
     int Xs = 0;
     for (const QString& Palavra : Simples(TextoDoPdf(Bytes)).split(' '))
         if (Palavra.size() >= 5 && Palavra.count('X') == Palavra.size())
             Xs += int(Palavra.size());
-    EXPECT_EQ(Xs, 3000) << "todo o texto sai, dividido nas linhas";
+    EXPECT_EQ(Xs, 8000) << "todo o texto sai, dividido nas linhas";
 }
 
 TEST_F(DANFERetrato, DuplicatasPagamentosEColunaDesconto)
