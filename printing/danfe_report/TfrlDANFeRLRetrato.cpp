@@ -337,10 +337,15 @@ void TfrlDANFeRLRetrato::MontarCanhoto(TBandaRelatorio& B, bool Barra)
     Caixa2.DefinirArea(Direita + 2, 0, W - Direita - 2, Altura);
     const double Xn = Direita + 2;
     Rotulo(B, Xn, 2, W - Xn, 16, QStringLiteral("NF-e"), Arial(14, true), Qt::AlignCenter);
-    Rotulo(B, Xn, 19, W - Xn, 12, QStringLiteral("Nº ") + D.NumeroDocumento(fpNFe), Arial(10, true),
-           Qt::AlignCenter);
-    Rotulo(B, Xn, 32, W - Xn, 12, QStringLiteral("SÉRIE ") + Zeros(fpNFe.Ide.serie, 3),
-           Arial(10, true), Qt::AlignCenter);
+    auto& Numero = Rotulo(B, Xn, 19, W - Xn, 12, QStringLiteral("Nº ") + D.NumeroDocumento(fpNFe),
+                          Arial(10, true), Qt::AlignCenter);
+    auto& Serie =
+        Rotulo(B, Xn, 32, W - Xn, 12, QStringLiteral("SÉRIE ") + Zeros(fpNFe.Ide.serie, 3),
+               Arial(10, true), Qt::AlignCenter);
+    // Formulário pré-impresso: do canhoto só saem os valores.
+    if (D.FormularioContinuo)
+        for (auto& C : B.Controles)
+            C->Visivel = C.get() == &Numero || C.get() == &Serie;
     if (Barra) {
         auto& Codigo = B.Novo<TCodigoBarrasRelatorio>("rlbCodigoBarrasRecibo");
         Codigo.Texto = Digitos(fpNFe.infNFe.ID);
@@ -359,6 +364,10 @@ void TfrlDANFeRLRetrato::MontarEmitente(TBandaRelatorio& B)
     const double Topo = 130;
     const double XDanfe = 270;
     const double XChave = 394;
+
+    // Textos e linhas fixos: no formulário pré-impresso só os valores saem.
+    const size_t InicioFixos = B.Controles.size();
+    std::vector<TControleRelatorio*> Valores;
 
     // Identificação do emitente: logo, nome e endereço.
     auto& CaixaEmit = B.Novo<TRetanguloRelatorio>();
@@ -435,20 +444,26 @@ void TfrlDANFeRLRetrato::MontarEmitente(TBandaRelatorio& B)
     Rotulo(B, XDanfe + 6, 55, 70, 9, QStringLiteral("1 - SAÍDA"), Arial(7));
     auto& CaixaTipo = B.Novo<TRetanguloRelatorio>();
     CaixaTipo.DefinirArea(XDanfe + LD - 28, 45, 20, 19);
-    Rotulo(B, XDanfe + LD - 28, 45, 20, 19,
-           N.Ide.tpNF == TpcnTipoNFe::tnEntrada ? QStringLiteral("0") : QStringLiteral("1"),
-           Arial(12, true), Qt::AlignCenter)
-        .Nome = QStringLiteral("rllEntradaSaida");
+    auto& EntradaSaida =
+        Rotulo(B, XDanfe + LD - 28, 45, 20, 19,
+               N.Ide.tpNF == TpcnTipoNFe::tnEntrada ? QStringLiteral("0") : QStringLiteral("1"),
+               Arial(12, true), Qt::AlignCenter);
+    EntradaSaida.Nome = QStringLiteral("rllEntradaSaida");
+    Valores.push_back(&EntradaSaida);
     auto& Numero = Rotulo(B, XDanfe, 70, LD, 14, QStringLiteral("Nº ") + D.NumeroDocumento(N),
                           FonteValor(2), Qt::AlignCenter);
     Numero.Nome = QStringLiteral("rllNumNF1");
     Numero.Fonte.setBold(true);
     if (D.Fonte.Nome == TNomeFonte::nfCourierNew)
         Numero.Fonte.setPointSizeF(Numero.Fonte.pointSizeF() - 3);
-    Rotulo(B, XDanfe, 86, LD, 12, QStringLiteral("SÉRIE ") + Zeros(N.Ide.serie, 3), FonteValor(1),
-           Qt::AlignCenter)
-        .Fonte.setBold(true);
+    Valores.push_back(&Numero);
+    auto& SerieDanfe =
+        Rotulo(B, XDanfe, 86, LD, 12, QStringLiteral("SÉRIE ") + Zeros(N.Ide.serie, 3),
+               FonteValor(1), Qt::AlignCenter);
+    SerieDanfe.Fonte.setBold(true);
+    Valores.push_back(&SerieDanfe);
     auto& Folha = B.Novo<TInfoSistemaRelatorio>("rliFolha");
+    Valores.push_back(&Folha);
     Folha.Texto = QStringLiteral("FOLHA %PAGINA%/%TOTAL%");
     Folha.Fonte = Arial(8, true);
     Folha.Alinhamento = Qt::AlignCenter;
@@ -496,6 +511,17 @@ void TfrlDANFeRLRetrato::MontarEmitente(TBandaRelatorio& B)
     FXmotivo->Alinhamento = Qt::AlignCenter;
     FXmotivo->AutoTamanho = false;
     FXmotivo->DefinirArea(XChave + 4, 4, LC - 8, 44);
+
+    for (TControleRelatorio* V :
+         {static_cast<TControleRelatorio*>(FCodigoBarras), static_cast<TControleRelatorio*>(&Chave),
+          static_cast<TControleRelatorio*>(&CodigoFS), static_cast<TControleRelatorio*>(FXmotivo)})
+        Valores.push_back(V);
+    for (TRotuloRelatorio* C : Consultas)
+        Valores.push_back(C);
+    if (D.FormularioContinuo)
+        for (size_t I = InicioFixos; I < B.Controles.size(); ++I)
+            if (std::find(Valores.begin(), Valores.end(), B.Controles[I].get()) == Valores.end())
+                B.Controles[I]->Visivel = false;
 
     // Natureza da operação e protocolo; inscrições e CNPJ.
     const double Y1 = Topo + 2;

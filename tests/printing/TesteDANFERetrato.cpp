@@ -678,3 +678,19 @@ TEST_F(DANFERetrato, VisualizacaoDeVerdadeDeDuasNotas)
     TSaidaRelatorio::DefinirVisualizacao({});
     TSaidaRelatorio::DefinirDialogoImpressora({});
 }
+
+TEST_F(DANFERetrato, FormularioPreImpressoSoComValores)
+{
+    D.FormularioContinuo = true;
+    const QByteArray Bytes = Pdf("danfe-formulario-pre-impresso", true);
+    EXPECT_EQ(InfoDoPdf(Bytes).value("Page size"), InfoDoPdf(Pdf("danfe-a4")).value("Page size"));
+    const QString T = Simples(TextoDoPdf(Bytes));
+    for (const char* Fixo :
+         {"RECEBEMOS DE", "DATA DE RECEBIMENTO", "DOCUMENTO AUXILIAR DA", "NOTA FISCAL ELETRÔNICA",
+          "0 - ENTRADA", "IDENTIFICAÇAO DO EMITENTE", "CHAVE DE ACESSO", "EMPRESA TESTE LTDA"})
+        EXPECT_FALSE(T.contains(QString::fromUtf8(Fixo))) << Fixo;
+    EXPECT_EQ(T.count("Nº 000.004.567"), 2) << "no canhoto e no quadro";
+    EXPECT_TRUE(T.contains(EmGrupos(Chave())));
+    EXPECT_TRUE(T.contains("135240000000001"));
+    EXPECT_TRUE(CodigosDoPdf(Bytes, 1).contains("CODE-128:" + Chave()));
+}
