@@ -386,7 +386,7 @@ double TMontagemRelatorio::ReservaRodape()
     double Reserva = 0;
     for (TBandaRelatorio* Banda : FBandasPagina)
         if (Banda->Tipo == TTipoBanda::RodapePagina && Banda->Visivel)
-            Reserva += Banda->Altura;
+            Reserva += AlturaBanda(*Banda);
     return Reserva;
 }
 
@@ -398,10 +398,6 @@ void TMontagemRelatorio::AbrirPagina()
     FPagina->Tamanho = QSizeF(MmParaPixels(FRelatorio.LarguraPapel),
                               MmParaPixels(FRelatorio.AlturaPapel));
     FY = MmParaPixels(FRelatorio.MargemSuperior);
-    FLimite = FRelatorio.FormularioContinuo
-                  ? 1e12
-                  : FPagina->Tamanho.height() - MmParaPixels(FRelatorio.MargemInferior) -
-                        ReservaRodape();
     FCorpoNaPagina = false;
     FColunasPendentes = true;
     if (FRelatorio.MostrarProgresso && Progresso())
@@ -413,6 +409,11 @@ void TMontagemRelatorio::AbrirPagina()
                                            FY - Banda->Topo));
             FY += H;
         }
+    // O espaço dos rodapés vem depois dos cabeçalhos, que podem esconder um rodapé na página.
+    FLimite = FRelatorio.FormularioContinuo
+                  ? 1e12
+                  : FPagina->Tamanho.height() - MmParaPixels(FRelatorio.MargemInferior) -
+                        ReservaRodape();
 }
 
 void TMontagemRelatorio::FecharPagina()
@@ -446,6 +447,21 @@ void TMontagemRelatorio::ColocarBanda(TBandaRelatorio& Banda, bool Corpo)
         AbrirPagina();
     }
     FRelatorio.FQuebraPedida = false;
+    if (Corpo && FColunasPendentes && Banda.Tipo != TTipoBanda::Titulo && FCorpoNaPagina &&
+        !Continuo) {
+        // Os cabeçalhos de colunas vão junto com a primeira banda que os segue: sem espaço
+        // para os dois, ambos passam à página seguinte.
+        double Colunas = 0;
+        for (TBandaRelatorio* C : FBandasPagina)
+            if (C->Tipo == TTipoBanda::CabecalhoColunas && C->Visivel)
+                Colunas += AlturaBanda(*C);
+        if (FY + Colunas + AlturaBanda(Banda) > FLimite) {
+            FecharPagina();
+            AbrirPagina();
+            if (!BandaImprime(Banda))
+                return;
+        }
+    }
     if (Corpo && FColunasPendentes && Banda.Tipo != TTipoBanda::Titulo) {
         FColunasPendentes = false;
         for (TBandaRelatorio* Colunas : FBandasPagina)

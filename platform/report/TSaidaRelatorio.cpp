@@ -150,6 +150,11 @@ void DesenharPagina(QPainter& Pintor, const TPaginaRelatorio& Pagina)
 
 TDocumentoRelatorio TSaidaRelatorio::Preparar(std::initializer_list<TRelatorio*> Relatorios)
 {
+    return Preparar(std::vector<TRelatorio*>(Relatorios));
+}
+
+TDocumentoRelatorio TSaidaRelatorio::Preparar(const std::vector<TRelatorio*>& Relatorios)
+{
     TDocumentoRelatorio Documento;
     for (TRelatorio* Relatorio : Relatorios) {
         if (Documento.Paginas.isEmpty() && Documento.Titulo.isEmpty()) {

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <vector>
 
 class QIODevice;
 class TRelatorio;
@@ -18,6 +19,7 @@ public:
     /// Monta relatórios encadeados num documento só; cada um recomeça a numeração de páginas.
     /// Título e palavras-chave vêm do primeiro.
     static TDocumentoRelatorio Preparar(std::initializer_list<TRelatorio*> Relatorios);
+    static TDocumentoRelatorio Preparar(const std::vector<TRelatorio*>& Relatorios);
 
     /// Grava o PDF no fluxo (aberto para escrita) com título e palavras-chave.
     static void GerarPDF(const TDocumentoRelatorio& Documento, QIODevice& Destino);

@@ -18,21 +18,40 @@ QString TextoQRCode(const TNFe& Nota)
         .arg(Nota.infNFe.ID.mid(3));
 }
 
-void Preencher(TNFe& Nota, int Itens, bool Autorizada, int nNF)
+namespace
+{
+
+/// Preenche pelo modelo, gera, assina e copia para Nota; com Autorizada, o protocolo.
+void GerarAssinada(TNFe& Nota, void (*PreencherModelo)(TNFe&, int), int Itens, bool Autorizada,
+                   int nNF)
 {
     NotaTeste::TNota Gerada;
-    NotaTeste::PreencherNFCe(Gerada.Nota, Itens);
+    PreencherModelo(Gerada.Nota, Itens);
     Gerada.Nota.Ide.nNF = nNF;
     const QByteArray Xml = Gerada.Gerar();
     NotaTeste::CopiarAssinatura(NotaTeste::Assinar(Xml), Gerada.Nota);
     Nota.Assign(Gerada.Nota);
-    Nota.infNFeSupl.urlChave = UrlChave;
-    Nota.infNFeSupl.qrCode = TextoQRCode(Nota);
     if (Autorizada) {
         Nota.procNFe.SetnProt(QStringLiteral("135240000000001"));
         Nota.procNFe.SetdhRecbto(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 30)));
         Nota.procNFe.SetcStat(100);
     }
+}
+
+} // namespace
+
+void Preencher(TNFe& Nota, int Itens, bool Autorizada, int nNF)
+{
+    GerarAssinada(Nota, &NotaTeste::PreencherNFCe, Itens, Autorizada, nNF);
+    Nota.infNFeSupl.urlChave = UrlChave;
+    Nota.infNFeSupl.qrCode = TextoQRCode(Nota);
+}
+
+void PreencherNFe(TNFe& Nota, int Itens, bool Autorizada, int nNF)
+{
+    GerarAssinada(Nota, &NotaTeste::PreencherNFe, Itens, Autorizada, nNF);
+    if (Autorizada)
+        Nota.procNFe.SetxMotivo(QStringLiteral("Autorizado o uso da NF-e"));
 }
 
 QString TextoEscPos(const QByteArray& Bytes)

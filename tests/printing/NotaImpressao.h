@@ -18,6 +18,10 @@ QString TextoQRCode(const TNFe& Nota);
 /// suplemento e, com Autorizada, o protocolo 135240000000001 de 05/03/2024 14:07:30.
 void Preencher(TNFe& Nota, int Itens, bool Autorizada = true, int nNF = 123);
 
+/// Preenche uma NF-e (modelo 55) com Itens itens, gera e assina o XML (a chave vai para
+/// infNFe.ID) e, com Autorizada, põe o protocolo 135240000000001 de 05/03/2024 14:07:30.
+void PreencherNFe(TNFe& Nota, int Itens, bool Autorizada = true, int nNF = 4567);
+
 /// Texto decodificado dos bytes ESC/POS, com os bytes de fora do ASCII lidos como UTF-8.
 QString TextoEscPos(const QByteArray& Bytes);
 

@@ -274,6 +274,41 @@ TEST_F(Relatorio, MontagemDasBandasPorPagina)
     EXPECT_GT(AvisoEmBaixo->Area.top(), Trocadas[1].Tamanho.height() - 100);
 }
 
+TEST_F(Relatorio, RodapeSoDaPrimeiraPaginaEColunasJuntoDaBanda)
+{
+    // Um rodapé grande só na página 1 (escondido pelo cabeçalho das outras) e títulos que
+    // enchem a página 1 quase toda: as colunas não ficam sozinhas no pé da página.
+    TRelatorio R;
+    auto& Cabecalho = R.NovaBanda(TTipoBanda::CabecalhoPagina, 20);
+    auto& Rodape = R.NovaBanda(TTipoBanda::RodapePagina, 400);
+    Rodape.Crescer = false;
+    Rodape.Novo<TRotuloRelatorio>().Texto = "RODAPE DA PAGINA 1";
+    Cabecalho.AntesImprimirBanda = [&](TBandaRelatorio&, bool&) {
+        Rodape.Visivel = R.PaginaAtual() == 1;
+    };
+    const double Util = MmParaPixels(297 - 20) - 20 - 400;
+    auto& Titulo = R.NovaBanda(TTipoBanda::Titulo, Util - 30);
+    Titulo.Crescer = false;
+    auto& Colunas = R.NovaBanda(TTipoBanda::CabecalhoColunas, 20);
+    auto& Legenda = Colunas.Novo<TRotuloRelatorio>();
+    Legenda.Texto = "COLUNAS";
+    Legenda.DefinirArea(0, 0, 100, 20);
+    auto& Sub = R.NovoSubGrupo();
+    Sub.Registro = [](int N) { return N <= 40; };
+    auto& Linha = Sub.NovaBanda(TTipoBanda::Detalhe, 20);
+    Linha.Crescer = false;
+    const QList<TPaginaRelatorio> Paginas = R.Preparar();
+    ASSERT_EQ(Paginas.size(), 2);
+    EXPECT_EQ(Textos(Paginas[0]).count("COLUNAS"), 0) << "sem espaço para colunas e linha";
+    EXPECT_TRUE(Textos(Paginas[0]).contains("RODAPE DA PAGINA 1"));
+    EXPECT_FALSE(Textos(Paginas[1]).contains("RODAPE DA PAGINA 1"));
+    EXPECT_EQ(Textos(Paginas[1]).count("COLUNAS"), 1);
+    // Sem o rodapé, a página 2 usa a altura toda: as 40 linhas cabem nela.
+    const TItemDesenho* Colunas2 = AcharTexto(Paginas[1], "COLUNAS");
+    ASSERT_NE(Colunas2, nullptr);
+    EXPECT_LT(Colunas2->Area.top(), 100);
+}
+
 TEST_F(Relatorio, PapelContinuoTemAAlturaDoConteudo)
 {
     TRelatorio Cupom;
