@@ -1,0 +1,119 @@
+// Rotinas auxiliares do balcão: textos, lotes de envio, teste de internet e modelo da impressora.
+#include "pos/RotinasAuxiliares.h"
+
+#include "devices/portas/TSocketTCP.h"
+#include "platform/util/Formatos.h"
+
+#include <array>
+
+TEnderecoInternet EnderecoTesteInternet{QStringLiteral("www.google.com"), 80};
+
+QString IfThenStr(bool Condicao, const QString& SeVerdadeiro, const QString& SeFalso)
+{
+    return Condicao ? SeVerdadeiro : SeFalso;
+}
+
+Currency ValorTexto(const QString& Texto)
+{
+    bool Ok = false;
+    const Currency Valor = LerValor(Texto, &Ok);
+    return Ok ? Valor : Currency();
+}
+
+QString AlinharDireita(const QString& Texto, int Largura)
+{
+    if (Largura <= 0)
+        return {};
+    return (QString(Largura, QLatin1Char(' ')) + Texto).right(Largura);
+}
+
+QString AlinharEsquerda(const QString& Texto, int Largura)
+{
+    if (Largura <= 0)
+        return {};
+    return (Texto + QString(Largura, QLatin1Char(' '))).left(Largura);
+}
+
+QString Centralizar(const QString& Texto, int Largura, QChar Preenchimento)
+{
+    if (Texto.size() >= Largura)
+        return Texto.left(Largura);
+    const int Esquerda = int(Largura - Texto.size()) / 2;
+    return (QString(Esquerda, Preenchimento) + Texto)
+        .leftJustified(Largura, Preenchimento, true);
+}
+
+QString FormatarMoeda(Currency Valor)
+{
+    return FormatarValor(Valor, 2);
+}
+
+QString GerarLote(const QDateTime& Momento)
+{
+    return Momento.toString(QStringLiteral("yyyyMMddhhmmss"));
+}
+
+QString GerarLoteNFCe(const QDateTime& Momento)
+{
+    return GerarLote(Momento);
+}
+
+int GerarIDLote(const QDateTime& Momento)
+{
+    bool Ok = false;
+    const int Id = Momento.toString(QStringLiteral("yyMMddhhmm")).toInt(&Ok);
+    return Ok ? Id : 1;
+}
+
+bool ChecarConexaoInternet()
+{
+    try {
+        TSocketTCP Socket;
+        Socket.SetTimeOutConexao(1000);
+        Socket.Conectar(EnderecoTesteInternet.Host, QString::number(EnderecoTesteInternet.Porta));
+        Socket.Fechar(true);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+int ModeloImpressoraPos(const QString& Nome)
+{
+    static const std::array<const char*, 8> Nomes = {
+        "pptexto",     "ppescposepson", "ppescbematech", "ppescdaruma",
+        "ppescvox",    "ppescdiebold",  "ppescepsonp2",  "ppcustompos"};
+    const QString Procurado = Nome.trimmed().toLower();
+    for (int I = 0; I < int(Nomes.size()); ++I)
+        if (Procurado == QLatin1String(Nomes[I]))
+            return I;
+    return 0;
+}
+
+int MesData(const QDate& Data)
+{
+    return Data.month();
+}
+
+int AnoData(const QDate& Data)
+{
+    return Data.year();
+}
+
+Currency CalcularPercentual(Currency Valor, Currency Percentual)
+{
+    if (Valor <= Currency() || Percentual <= Currency())
+        return {};
+    if (Percentual > Currency(100))
+        return Valor;
+    return ArredondarMeioPar(Valor * Percentual / Currency(100), 4);
+}
+
+QString SomenteNumeros(const QString& Texto)
+{
+    QString Digitos;
+    for (const QChar C : Texto)
+        if (C.isDigit())
+            Digitos += C;
+    return Digitos;
+}

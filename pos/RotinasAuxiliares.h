@@ -1,0 +1,50 @@
+// Rotinas auxiliares do balcão: textos, lotes de envio, teste de internet e modelo da impressora.
+#pragma once
+
+#include "platform/util/Currency.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+QString IfThenStr(bool Condicao, const QString& SeVerdadeiro, const QString& SeFalso);
+/// O texto lido como número no formato do programa ("1.234,56"); 0 quando não é um número.
+Currency ValorTexto(const QString& Texto);
+/// O texto alinhado à direita em Largura: brancos à esquerda; um texto maior perde o começo.
+QString AlinharDireita(const QString& Texto, int Largura);
+/// O texto alinhado à esquerda em Largura: brancos à direita; um texto maior perde o fim.
+QString AlinharEsquerda(const QString& Texto, int Largura);
+/// O texto centrado em Largura com Preenchimento (metade da sobra à esquerda, arredondada para
+/// baixo); um texto maior é cortado na largura.
+QString Centralizar(const QString& Texto, int Largura, QChar Preenchimento = QLatin1Char(' '));
+/// O valor em "###,##0.00" ("12.345,67").
+QString FormatarMoeda(Currency Valor);
+
+/// Texto do lote dos envios de NF-e e NFC-e: a data-hora como "yyyyMMddhhmmss".
+QString GerarLote(const QDateTime& Momento = QDateTime::currentDateTime());
+QString GerarLoteNFCe(const QDateTime& Momento = QDateTime::currentDateTime());
+/// A data-hora como "yyMMddhhmm" lida como inteiro de 32 bits; 1 quando não cabe (de 2022 em
+/// diante).
+int GerarIDLote(const QDateTime& Momento = QDateTime::currentDateTime());
+
+/// Onde ChecarConexaoInternet tenta abrir uma conexão TCP.
+struct TEnderecoInternet
+{
+    QString Host;
+    quint16 Porta = 80;
+};
+/// O servidor público que o teste de conexão procura (os testes apontam para o loopback).
+extern TEnderecoInternet EnderecoTesteInternet;
+/// Abre e fecha uma conexão TCP com EnderecoTesteInternet (1 s para conectar); nunca lança.
+bool ChecarConexaoInternet();
+
+/// O ordinal do modelo da impressora de cupom pelo nome (sem diferenciar caixa); 0 (texto)
+/// para vazio ou nome desconhecido.
+int ModeloImpressoraPos(const QString& Nome);
+
+int MesData(const QDate& Data);
+int AnoData(const QDate& Data);
+/// Percentual do valor, arredondado a quatro casas (metade para o par); 0 com valor ou
+/// percentual não positivo; o próprio valor acima de 100%.
+Currency CalcularPercentual(Currency Valor, Currency Percentual);
+QString SomenteNumeros(const QString& Texto);
