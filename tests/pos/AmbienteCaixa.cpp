@@ -1,7 +1,9 @@
 // Ambiente dos testes do caixa do balcão: banco no nível atual, operador com senha, banco e cofre.
 #include "tests/pos/AmbienteCaixa.h"
 
+#include "core/TBaseDados.h"
 #include "core/TCriptografia.h"
+#include "platform/db/TConsulta.h"
 
 TAmbienteCaixa::TAmbienteCaixa()
 {
@@ -15,8 +17,26 @@ TAmbienteCaixa::TAmbienteCaixa()
                  "INSERT INTO COFRE (CODIGO, STATUS, DATA_ABRE) VALUES (4, 'ABERTO', '2026-12-01');"
                  "INSERT INTO COFRE (CODIGO, STATUS, DATA_ABRE) VALUES (5, 'FECHADO', "
                  "'2026-11-01');"
-                 "INSERT INTO CONFIG_TERMINAIS (NOME, NFCE_DANFE) VALUES ('CAIXA-01', 'TELA')")
-                 .arg(TCriptografia::Criptografar(QStringLiteral("ABC1"))));
+                 "INSERT INTO CONFIG_TERMINAIS (NOME, NFCE_DANFE) VALUES ('%2', 'TELA')")
+                 .arg(TCriptografia::Criptografar(QStringLiteral("ABC1")), Terminal()));
+}
+
+QString TAmbienteCaixa::Terminal()
+{
+    return TBaseDados::Getcomputer();
+}
+
+void TAmbienteCaixa::DefinirImpressora(const QString& Modelo, const QString& Porta,
+                                       const QString& NFCeDanfe)
+{
+    TConsulta Gravar(Banco.Conexao(),
+                     QStringLiteral("UPDATE CONFIG_TERMINAIS SET MODELOESCPOS = :MODELO, "
+                                    "PORTAESCPOS = :PORTA, NFCE_DANFE = :DANFE WHERE NOME = :NOME"));
+    Gravar.Param("MODELO", Modelo);
+    Gravar.Param("PORTA", Porta);
+    Gravar.Param("DANFE", NFCeDanfe);
+    Gravar.Param("NOME", Terminal());
+    Gravar.Executar();
 }
 
 QString TAmbienteCaixa::MovimentosCaixa()

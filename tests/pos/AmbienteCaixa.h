@@ -6,13 +6,18 @@
 #include <QString>
 
 /// O ambiente das rotinas com o operador 1 ("OPERADOR", usuário "operador", senha "abc1"), a
-/// conta corrente 3 do banco 237, o cofre 4 aberto e o terminal "CAIXA-01".
+/// conta corrente 3 do banco 237, o cofre 4 aberto e este computador
+/// como terminal.
 class TAmbienteCaixa : public TAmbienteRotinas
 {
 public:
     TAmbienteCaixa();
 
-    static QString Terminal() { return QStringLiteral("CAIXA-01"); }
+    /// Este computador, como o terminal em CONFIG_TERMINAIS.
+    static QString Terminal();
+    /// Põe a impressora de cupom do terminal.
+    void DefinirImpressora(const QString& Modelo, const QString& Porta,
+                           const QString& NFCeDanfe = QStringLiteral("TELA"));
     /// Lista das linhas de uma tabela de movimentos: "TIPO:DC:credito:debito:historico".
     QString MovimentosCaixa();
     QString MovimentosCofre();

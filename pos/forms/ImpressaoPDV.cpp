@@ -1,0 +1,36 @@
+// Impressão dos relatórios de texto e comprovantes do balcão pela pré-visualização.
+#include "pos/forms/ImpressaoPDV.h"
+
+#include "platform/ui/ExibicaoDialogo.h"
+#include "pos/RotinasAuxiliares.h"
+#include "pos/forms/TFrmPDVPrint.h"
+#include "pos/impressao/ImpressaoTexto.h"
+
+#include <QLineEdit>
+
+#include <memory>
+
+void ImprimirTexto(const QStringList& Linhas)
+{
+    const TImpressoraTerminal Terminal = LerImpressoraTerminal();
+    auto Form = std::make_unique<TFrmPDVPrint>();
+    FrmPDVPrint = Form.get();
+    struct TLimpar
+    {
+        ~TLimpar() { FrmPDVPrint = nullptr; }
+    } Limpar;
+    Form->FModelo = Terminal.Modelo;
+    Form->FPorta = Terminal.Porta;
+    Form->Adicionar(Linhas.join(QLatin1Char('\n')));
+    ExibirModal(*Form);
+}
+
+void ImprimirComprovante(const QString& Titulo, const QString& Texto)
+{
+    ImprimirTexto(LinhasComprovante(Titulo, Texto));
+}
+
+Currency ValorEdit(const QLineEdit* Edit)
+{
+    return Edit ? ValorTexto(Edit->text()) : Currency();
+}

@@ -1,0 +1,18 @@
+// Impressão dos relatórios de texto e comprovantes do balcão pela pré-visualização.
+#pragma once
+
+#include "platform/util/Currency.h"
+
+#include <QString>
+#include <QStringList>
+
+class QLineEdit;
+
+/// Mostra as linhas na pré-visualização (TFrmPDVPrint, modal) com a impressora de cupom do
+/// terminal (modelo de MODELOESCPOS, porta PORTAESCPOS).
+void ImprimirTexto(const QStringList& Linhas);
+/// Um comprovante do caixa (abertura, sangria, reforço, fechamento, resumo): a empresa, o
+/// título e o texto, por ImprimirTexto.
+void ImprimirComprovante(const QString& Titulo, const QString& Texto);
+/// O texto do campo lido como número no formato do programa; 0 quando não é um número.
+Currency ValorEdit(const QLineEdit* Edit);
