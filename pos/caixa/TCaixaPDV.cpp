@@ -178,7 +178,7 @@ QString AbrirCaixa(const TOperacaoCaixa& Abertura)
     SQLAbreCaixaPDV(Abertura.Operador, 0, Abertura.Terminal, Abertura.Valor.ToDouble());
     const auto Caixa = LerCaixaAberto(Abertura.Operador, Abertura.Terminal);
     if (!Caixa)
-        throw ECaixaPDV("Caixa não encontrado.");
+        throw ECaixaPDV(QStringLiteral("Caixa não encontrado."));
     if (Abertura.Valor > Currency()) {
         SQLInserirControleCaixa(0, 0, 0, Abertura.Terminal, Abertura.UsuarioLogado, 0, 0,
                                 Abertura.Valor.ToDouble(), QString(), QStringLiteral("DINHEIRO"),
@@ -232,16 +232,16 @@ QString LancarMovimento(TTipoMovimentoCaixa Tipo, const TOperacaoCaixa& Operacao
 QString FecharCaixa(const TFechamentoCaixa& Fechamento)
 {
     if (Fechamento.Caixa <= 0)
-        throw ECaixaPDV("Número do caixa inválido.");
+        throw ECaixaPDV(QStringLiteral("Número do caixa inválido."));
     TTransacaoCaixa Transacao;
     TConsulta Caixa(*FConexao, QStringLiteral("SELECT STATUS, VLR_ABRE_CAIXA FROM CAIXA WHERE "
                                               "ID = :ID FOR UPDATE WITH LOCK"));
     Caixa.Param("ID", Fechamento.Caixa);
     Caixa.Abrir();
     if (Caixa.Vazia())
-        throw ECaixaPDV("Caixa não encontrado.");
+        throw ECaixaPDV(QStringLiteral("Caixa não encontrado."));
     if (Caixa.Campo("STATUS").AsString().trimmed().toUpper() == QLatin1String("FECHADO"))
-        throw ECaixaPDV("Este caixa já está fechado.");
+        throw ECaixaPDV(QStringLiteral("Este caixa já está fechado."), QStringLiteral("Atenção"));
     const Currency Abertura = Caixa.Campo("VLR_ABRE_CAIXA").AsCurrency();
     const Currency Total =
         Fechamento.Dinheiro + Fechamento.Cartao + Fechamento.Cheque + Fechamento.Prazo;

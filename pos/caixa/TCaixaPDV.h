@@ -14,7 +14,15 @@
 class ECaixaPDV : public std::runtime_error
 {
 public:
-    using std::runtime_error::runtime_error;
+    explicit ECaixaPDV(const QString& Mensagem, const QString& Titulo = QStringLiteral("Erro"))
+        : std::runtime_error(Mensagem.toStdString()), FTitulo(Titulo)
+    {
+    }
+    /// O título da mensagem ao operador.
+    QString Titulo() const { return FTitulo; }
+
+private:
+    QString FTitulo;
 };
 
 /// Uma conta corrente ou um cofre aberto, como as listas dos diálogos do caixa os mostram.
