@@ -4,6 +4,7 @@
 #include "devices/portas/TSocketTCP.h"
 #include "platform/util/Formatos.h"
 
+#include <algorithm>
 #include <array>
 
 TEnderecoInternet EnderecoTesteInternet{QStringLiteral("www.google.com"), 80};
@@ -46,6 +47,12 @@ QString Centralizar(const QString& Texto, int Largura, QChar Preenchimento)
 QString FormatarMoeda(Currency Valor)
 {
     return FormatarValor(Valor, 2);
+}
+
+QString AlinharValor(Currency Valor, int Largura)
+{
+    const QString Texto = FormatarMoeda(Valor);
+    return AlinharDireita(Texto, std::max(Largura, int(Texto.size())));
 }
 
 QString GerarLote(const QDateTime& Momento)

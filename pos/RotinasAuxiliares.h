@@ -19,6 +19,9 @@ QString AlinharEsquerda(const QString& Texto, int Largura);
 QString Centralizar(const QString& Texto, int Largura, QChar Preenchimento = QLatin1Char(' '));
 /// O valor em "###,##0.00" ("12.345,67").
 QString FormatarMoeda(Currency Valor);
+/// O valor em "###,##0.00" alinhado à direita numa coluna de Largura, que se alarga quando o
+/// valor não cabe: um comprovante nunca corta um valor.
+QString AlinharValor(Currency Valor, int Largura);
 
 /// Texto do lote dos envios de NF-e e NFC-e: a data-hora como "yyyyMMddhhmmss".
 QString GerarLote(const QDateTime& Momento = QDateTime::currentDateTime());

@@ -82,13 +82,6 @@ QString HistoricoContraPartida(const QString& Inicio, const TCaixaAberto& Caixa,
            Nome;
 }
 
-/// Um valor alinhado à direita na coluna, que se alarga quando o valor não cabe.
-QString ColunaValor(Currency Valor, int Largura)
-{
-    const QString Texto = FormatarMoeda(Valor);
-    return AlinharDireita(Texto, std::max<int>(Largura, int(Texto.size())));
-}
-
 QString ComprovanteMovimento(const TCaixaAberto& Caixa, const TOperacaoCaixa& Operacao,
                              const QString& LinhaValor, const QString& Assinatura)
 {
@@ -262,7 +255,7 @@ QString FecharCaixa(const TFechamentoCaixa& Fechamento)
 
     const QString Linha64(64, QLatin1Char('-'));
     auto LinhaValor = [](const QString& Rotulo, Currency Valor) {
-        return AlinharEsquerda(Rotulo, 54) + ColunaValor(Valor, 8);
+        return AlinharEsquerda(Rotulo, 54) + AlinharValor(Valor, 8);
     };
     return QStringList{QStringLiteral("Movimento do dia: ") + FormatarData(QDate::currentDate()),
                        Espaco,

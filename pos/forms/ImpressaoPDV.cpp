@@ -2,6 +2,7 @@
 #include "pos/forms/ImpressaoPDV.h"
 
 #include "platform/ui/ExibicaoDialogo.h"
+#include "pos/caixa/ResumoCaixa.h"
 #include "pos/RotinasAuxiliares.h"
 #include "pos/forms/TFrmPDVPrint.h"
 #include "pos/impressao/ImpressaoTexto.h"
@@ -28,6 +29,14 @@ void ImprimirTexto(const QStringList& Linhas)
 void ImprimirComprovante(const QString& Titulo, const QString& Texto)
 {
     ImprimirTexto(LinhasComprovante(Titulo, Texto));
+}
+
+void ImprimirResumoCaixa(int Usuario, int Caixa)
+{
+    ImprimirComprovante(
+        QStringLiteral(">> RESUMO FINANCEIRO <<"),
+        GerarResumoCaixa(QStringLiteral("RESUMO"), QDateTime(), Usuario, Caixa)
+            .join(QStringLiteral("\r\n")));
 }
 
 Currency ValorEdit(const QLineEdit* Edit)

@@ -14,5 +14,7 @@ void ImprimirTexto(const QStringList& Linhas);
 /// Um comprovante do caixa (abertura, sangria, reforço, fechamento, resumo): a empresa, o
 /// título e o texto, por ImprimirTexto.
 void ImprimirComprovante(const QString& Titulo, const QString& Texto);
+/// O resumo financeiro do caixa (F7) impresso como comprovante ">> RESUMO FINANCEIRO <<".
+void ImprimirResumoCaixa(int Usuario, int Caixa);
 /// O texto do campo lido como número no formato do programa; 0 quando não é um número.
 Currency ValorEdit(const QLineEdit* Edit);
