@@ -5,6 +5,7 @@
 #include "pos/caixa/ResumoCaixa.h"
 #include "pos/RotinasAuxiliares.h"
 #include "pos/forms/TFrmPDVPrint.h"
+#include "pos/impressao/CupomNaoFiscal.h"
 #include "pos/impressao/ImpressaoTexto.h"
 
 #include <QLineEdit>
@@ -37,6 +38,11 @@ void ImprimirResumoCaixa(int Usuario, int Caixa)
         QStringLiteral(">> RESUMO FINANCEIRO <<"),
         GerarResumoCaixa(QStringLiteral("RESUMO"), QDateTime(), Usuario, Caixa)
             .join(QStringLiteral("\r\n")));
+}
+
+void ImprimirCupomNaoFiscal(int Venda, int Caixa, const QString& Operador)
+{
+    ImprimirTexto(LinhasCupomNaoFiscal(Venda, Caixa, Operador));
 }
 
 Currency ValorEdit(const QLineEdit* Edit)

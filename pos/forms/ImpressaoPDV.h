@@ -16,5 +16,7 @@ void ImprimirTexto(const QStringList& Linhas);
 void ImprimirComprovante(const QString& Titulo, const QString& Texto);
 /// O resumo financeiro do caixa (F7) impresso como comprovante ">> RESUMO FINANCEIRO <<".
 void ImprimirResumoCaixa(int Usuario, int Caixa);
+/// O comprovante de venda do terminal não fiscal pela pré-visualização (LinhasCupomNaoFiscal).
+void ImprimirCupomNaoFiscal(int Venda, int Caixa, const QString& Operador);
 /// O texto do campo lido como número no formato do programa; 0 quando não é um número.
 Currency ValorEdit(const QLineEdit* Edit);
