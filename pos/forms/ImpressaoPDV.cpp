@@ -1,6 +1,8 @@
 // Impressão dos relatórios de texto e comprovantes do balcão pela pré-visualização.
 #include "pos/forms/ImpressaoPDV.h"
 
+#include "core/forms/TFrmAvisoSistema.h"
+#include "core/forms/TFrmStatus.h"
 #include "platform/ui/ExibicaoDialogo.h"
 #include "pos/caixa/ResumoCaixa.h"
 #include "pos/RotinasAuxiliares.h"
@@ -43,6 +45,16 @@ void ImprimirResumoCaixa(int Usuario, int Caixa)
 void ImprimirCupomNaoFiscal(int Venda, int Caixa, const QString& Operador)
 {
     ImprimirTexto(LinhasCupomNaoFiscal(Venda, Caixa, Operador));
+}
+
+TAvisosEmail AvisosEmailTela()
+{
+    return {[](const QString& Mensagem, const QString& Titulo) {
+                InformacaoSistema(Mensagem, Titulo);
+            },
+            [](const QString& Titulo, const QString& Mensagem, bool Mostrar) {
+                ExibirStatus(Titulo, Mensagem, Mostrar);
+            }};
 }
 
 Currency ValorEdit(const QLineEdit* Edit)

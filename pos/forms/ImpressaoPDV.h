@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/util/Currency.h"
+#include "pos/EmailXML.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,5 +19,7 @@ void ImprimirComprovante(const QString& Titulo, const QString& Texto);
 void ImprimirResumoCaixa(int Usuario, int Caixa);
 /// O comprovante de venda do terminal não fiscal pela pré-visualização (LinhasCupomNaoFiscal).
 void ImprimirCupomNaoFiscal(int Venda, int Caixa, const QString& Operador);
+/// Os avisos do envio do XML por e-mail nas telas: InformacaoSistema e a janela de status.
+TAvisosEmail AvisosEmailTela();
 /// O texto do campo lido como número no formato do programa; 0 quando não é um número.
 Currency ValorEdit(const QLineEdit* Edit);
