@@ -1,11 +1,16 @@
 // Rotinas auxiliares do balcão: textos, lotes de envio, teste de internet e modelo da impressora.
 #include "pos/RotinasAuxiliares.h"
 
+#include "core/RotinasSQL.h"
 #include "devices/portas/TSocketTCP.h"
+#include "platform/db/TCampo.h"
+#include "platform/db/TConsulta.h"
 #include "platform/util/Formatos.h"
 
 #include <algorithm>
 #include <array>
+
+#include <sys/statvfs.h>
 
 TEnderecoInternet EnderecoTesteInternet{QStringLiteral("www.google.com"), 80};
 
@@ -123,4 +128,52 @@ QString SomenteNumeros(const QString& Texto)
         if (C.isDigit())
             Digitos += C;
     return Digitos;
+}
+
+QString SerialVolume(const QString& Caminho)
+{
+    struct statvfs Info {};
+    if (Caminho.isEmpty() || statvfs(Caminho.toLocal8Bit().constData(), &Info) != 0)
+        return QStringLiteral("00000000");
+    return QStringLiteral("%1")
+        .arg(quint32(Info.f_fsid), 8, 16, QLatin1Char('0'))
+        .toUpper();
+}
+
+void NovaQuery(std::unique_ptr<TConsulta>& Query, bool SemConexao)
+{
+    Query = CriarQuery(SemConexao);
+}
+
+void FormatarCamposDataSet(TConsulta* Consulta, const std::function<void(const QString&)>& Mostrar)
+{
+    if (!Consulta || !Consulta->Ativa())
+        return;
+    try {
+        for (TCampo* Campo : Consulta->Campos()) {
+            switch (Campo->Tipo()) {
+            case TTipoCampo::Inteiro:
+                Campo->DefinirFormatoExibicao(QStringLiteral("#,##0"));
+                Campo->DefinirFormatoEdicao(QStringLiteral("0"));
+                break;
+            case TTipoCampo::Decimal:
+            case TTipoCampo::Flutuante:
+                Campo->DefinirFormatoExibicao(QStringLiteral("#,##0.00"));
+                Campo->DefinirFormatoEdicao(QStringLiteral("0.00"));
+                break;
+            case TTipoCampo::Data:
+                Campo->DefinirFormatoExibicao(QStringLiteral("dd/mm/yyyy"));
+                Campo->DefinirMascaraEdicao(QStringLiteral("!99/99/0000;1;_"));
+                break;
+            case TTipoCampo::DataHora:
+                Campo->DefinirFormatoExibicao(QStringLiteral("dd/mm/yyyy hh:nn:ss"));
+                break;
+            default:
+                break;
+            }
+        }
+    } catch (const std::exception& E) {
+        if (Mostrar)
+            Mostrar(QStringLiteral("Erro ao formatar campos: ") + QString::fromUtf8(E.what()));
+    }
 }

@@ -7,6 +7,11 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
+#include <memory>
+
+class TConsulta;
+
 QString IfThenStr(bool Condicao, const QString& SeVerdadeiro, const QString& SeFalso);
 /// O texto lido como número no formato do programa ("1.234,56"); 0 quando não é um número.
 Currency ValorTexto(const QString& Texto);
@@ -51,3 +56,15 @@ int AnoData(const QDate& Data);
 /// percentual não positivo; o próprio valor acima de 100%.
 Currency CalcularPercentual(Currency Valor, Currency Percentual);
 QString SomenteNumeros(const QString& Texto);
+
+/// O número de série do sistema de arquivos onde está Caminho (a pasta do "drive"), em 8
+/// dígitos hexadecimais maiúsculos; "00000000" quando não pode ser lido.
+QString SerialVolume(const QString& Caminho);
+/// Como CriarQuery: uma consulta na conexão compartilhada (ou em nenhuma) na variável.
+void NovaQuery(std::unique_ptr<TConsulta>& Query, bool SemConexao = false);
+/// Os formatos de exibição dos campos de uma consulta aberta, pelo tipo: inteiros "#,##0"
+/// (edição "0"; os grandes ficam como estão), decimais "#,##0.00" (edição "0.00"), datas
+/// "dd/mm/yyyy" (máscara "!99/99/0000;1;_"), data-hora "dd/mm/yyyy hh:nn:ss". Nada para
+/// consulta nula ou fechada; uma falha vai a Mostrar como "Erro ao formatar campos: ...".
+void FormatarCamposDataSet(TConsulta* Consulta,
+                           const std::function<void(const QString&)>& Mostrar = {});

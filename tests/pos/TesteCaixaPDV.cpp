@@ -1,6 +1,9 @@
 // Caixa do balcão: abertura, sangria, reforço e fechamento gravam tudo ou nada e dão o comprovante.
 #include "core/ObjetosGlobais.h"
 #include "core/TUsuario.h"
+#include "platform/db/TCampo.h"
+#include "platform/db/TConsulta.h"
+#include "pos/RotinasAuxiliares.h"
 #include "pos/caixa/TCaixaPDV.h"
 #include "tests/pos/AmbienteCaixa.h"
 #include "tests/support/MensagemDeErro.h"
@@ -200,4 +203,29 @@ TEST(CaixaPDV, FechamentoGravaOsValoresENuncaCortaUmValor)
     EXPECT_EQ(MensagemDeErro([&] { CaixaPDV::FecharCaixa(F); }), "Caixa não encontrado.");
     F.Caixa = 0;
     EXPECT_EQ(MensagemDeErro([&] { CaixaPDV::FecharCaixa(F); }), "Número do caixa inválido.");
+}
+
+TEST(RotinasAuxiliaresBanco, FormatosDosCamposPeloTipo)
+{
+    TAmbienteCaixa A;
+    A.Executar("INSERT INTO CAIXA (ID, VLR_ABRE_CAIXA, DATA_ABRE_CAIXA, DATA_FECHA_CAIXA) VALUES "
+               "(1234, 1234.5, '2026-12-12 08:05:09', '2026-12-13')");
+    std::unique_ptr<TConsulta> Consulta;
+    NovaQuery(Consulta);
+    Consulta->DefinirSql("SELECT ID, CAST(ID AS BIGINT) AS GRANDE, VLR_ABRE_CAIXA, "
+                         "DATA_ABRE_CAIXA, DATA_FECHA_CAIXA, STATUS FROM CAIXA");
+    FormatarCamposDataSet(Consulta.get());
+    Consulta->Abrir();
+    FormatarCamposDataSet(Consulta.get());
+    FormatarCamposDataSet(nullptr);
+    EXPECT_EQ(Consulta->Campo("ID").TextoExibicao(), "1.234");
+    EXPECT_EQ(Consulta->Campo("GRANDE").FormatoExibicao(), "");
+    EXPECT_EQ(Consulta->Campo("VLR_ABRE_CAIXA").TextoExibicao(), "1.234,50");
+    EXPECT_EQ(Consulta->Campo("DATA_ABRE_CAIXA").TextoExibicao(), "12/12/2026 08:05:09");
+    EXPECT_EQ(Consulta->Campo("DATA_FECHA_CAIXA").TextoExibicao(), "13/12/2026");
+    EXPECT_EQ(Consulta->Campo("DATA_FECHA_CAIXA").MascaraEdicao(), "!99/99/0000;1;_");
+    EXPECT_EQ(Consulta->Campo("STATUS").FormatoExibicao(), "");
+
+    EXPECT_EQ(SerialVolume("/caminho/que/nao/existe"), "00000000");
+    EXPECT_EQ(SerialVolume(A.Banco.Pasta().Arquivo("")).size(), 8);
 }
