@@ -135,3 +135,14 @@ TEST_F(PreVisualizacaoTexto, ImprimeNaFilaDoCupsEscolhida)
         << Recebido.toStdString();
     EXPECT_FALSE(Recebido.contains("NADA"));
 }
+
+TEST_F(PreVisualizacaoTexto, ImpressoraDesconectadaMostraOErroEImprimeNada)
+{
+    A.DefinirImpressora("ppEscPosEpson", "/dev/ttyUSB_ORVI_NAO_EXISTE");
+    Respostas.Clicar("btnImprimir");
+    ImprimirComprovante("FECHAMENTO DE CAIXA", "Total R$: 10,00");
+    const auto Erros = Respostas.Registros("QMessageBox");
+    ASSERT_EQ(Erros.size(), 1);
+    EXPECT_TRUE(Erros[0].Textos.join('|').contains("ttyUSB_ORVI_NAO_EXISTE"))
+        << Erros[0].Textos.join('|').toStdString();
+}
