@@ -12,6 +12,7 @@
 #include "tests/support/TPortasTeste.h"
 
 #include <QFile>
+#include <QTest>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -145,4 +146,21 @@ TEST_F(PreVisualizacaoTexto, ImpressoraDesconectadaMostraOErroEImprimeNada)
     ASSERT_EQ(Erros.size(), 1);
     EXPECT_TRUE(Erros[0].Textos.join('|').contains("ttyUSB_ORVI_NAO_EXISTE"))
         << Erros[0].Textos.join('|').toStdString();
+}
+
+TEST_F(PreVisualizacaoTexto, TeclasImprimemSalvamEFecham)
+{
+    const QString Arquivo = Pasta.filePath("teclas.txt");
+    TFrmPDVPrint::EscolherArquivo = [&](QWidget*) { return Arquivo; };
+    TFrmPDVPrint Form;
+    Form.FPorta = Porta();
+    Form.FModelo = 1;
+    Form.Adicionar("RESUMO FINANCEIRO\r\n=Venda Bruta   12.345,67");
+    Form.show();
+    QTest::keyClick(&Form, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_TRUE(TDecodificadorEscPos(Ler(Porta())).Texto().contains("=Venda Bruta   12.345,67"));
+    QTest::keyClick(&Form, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Ler(Arquivo), "RESUMO FINANCEIRO\n=Venda Bruta   12.345,67\n");
+    QTest::keyClick(&Form, Qt::Key_Escape);
+    EXPECT_FALSE(Form.isVisible());
 }
