@@ -40,7 +40,8 @@ void EnviarXML(int Venda, TDIDuNFe& NFe, TEnvio Envio, bool DoCliente, const TAv
     V.Param("CODIGO", Venda);
     V.Abrir();
     if (DoCliente)
-        Envio.Endereco = GetClienteCampo(V.Campo("ID_CLIENTE").AsInteger(), QStringLiteral("EMAIL"));
+        Envio.Endereco =
+            GetClienteCampo(V.Campo("ID_CLIENTE").AsInteger(), QStringLiteral("EMAIL"));
     Envio.Endereco = Envio.Endereco.trimmed();
     if (Envio.Endereco.isEmpty()) {
         Informar(Avisos, Envio.MensagemSemEndereco, TituloEmail);

@@ -45,8 +45,7 @@ QString Centralizar(const QString& Texto, int Largura, QChar Preenchimento)
     if (Texto.size() >= Largura)
         return Texto.left(Largura);
     const int Esquerda = int(Largura - Texto.size()) / 2;
-    return (QString(Esquerda, Preenchimento) + Texto)
-        .leftJustified(Largura, Preenchimento, true);
+    return (QString(Esquerda, Preenchimento) + Texto).leftJustified(Largura, Preenchimento, true);
 }
 
 QString FormatarMoeda(Currency Valor)
@@ -93,8 +92,8 @@ bool ChecarConexaoInternet()
 int ModeloImpressoraPos(const QString& Nome)
 {
     static const std::array<const char*, 8> Nomes = {
-        "pptexto",     "ppescposepson", "ppescbematech", "ppescdaruma",
-        "ppescvox",    "ppescdiebold",  "ppescepsonp2",  "ppcustompos"};
+        "pptexto",  "ppescposepson", "ppescbematech", "ppescdaruma",
+        "ppescvox", "ppescdiebold",  "ppescepsonp2",  "ppcustompos"};
     const QString Procurado = Nome.trimmed().toLower();
     for (int I = 0; I < int(Nomes.size()); ++I)
         if (Procurado == QLatin1String(Nomes[I]))
@@ -132,12 +131,12 @@ QString SomenteNumeros(const QString& Texto)
 
 QString SerialVolume(const QString& Caminho)
 {
-    struct statvfs Info {};
+    struct statvfs Info
+    {
+    };
     if (Caminho.isEmpty() || statvfs(Caminho.toLocal8Bit().constData(), &Info) != 0)
         return QStringLiteral("00000000");
-    return QStringLiteral("%1")
-        .arg(quint32(Info.f_fsid), 8, 16, QLatin1Char('0'))
-        .toUpper();
+    return QStringLiteral("%1").arg(quint32(Info.f_fsid), 8, 16, QLatin1Char('0')).toUpper();
 }
 
 void NovaQuery(std::unique_ptr<TConsulta>& Query, bool SemConexao)

@@ -129,8 +129,8 @@ QList<TContaCaixa> ListarContas(TOrigemCaixa Origem)
 
 std::optional<TOperador> LerOperador(int ID)
 {
-    TConsulta Consulta(*FConexao,
-                       QStringLiteral("SELECT SENHA, USERNAME FROM CAD_USUARIO WHERE CODIGO = :ID"));
+    TConsulta Consulta(
+        *FConexao, QStringLiteral("SELECT SENHA, USERNAME FROM CAD_USUARIO WHERE CODIGO = :ID"));
     Consulta.Param("ID", ID);
     Consulta.Abrir();
     if (Consulta.Vazia())
@@ -145,11 +145,11 @@ bool SenhaConfere(const QString& Digitada, const QString& Guardada)
 
 std::optional<TCaixaAberto> LerCaixaAberto(int Operador, const QString& Terminal)
 {
-    TConsulta Consulta(*FConexao,
-                       QStringLiteral("SELECT ID, DATA_ABRE_CAIXA, HORA_ABRE_CAIXA, VLR_ABRE_CAIXA "
-                                      "FROM CAIXA WHERE STATUS = 'ABERTO' AND ID_USUARIO = :ID_USUARIO "
-                                      "AND EMPRESA = :EMPRESA AND NOME_TERMINAL = :NOME_TERMINAL "
-                                      "ORDER BY DATA_ABRE_CAIXA DESC, ID DESC ROWS 1"));
+    TConsulta Consulta(
+        *FConexao, QStringLiteral("SELECT ID, DATA_ABRE_CAIXA, HORA_ABRE_CAIXA, VLR_ABRE_CAIXA "
+                                  "FROM CAIXA WHERE STATUS = 'ABERTO' AND ID_USUARIO = :ID_USUARIO "
+                                  "AND EMPRESA = :EMPRESA AND NOME_TERMINAL = :NOME_TERMINAL "
+                                  "ORDER BY DATA_ABRE_CAIXA DESC, ID DESC ROWS 1"));
     Consulta.Param("ID_USUARIO", Operador);
     Consulta.Param("EMPRESA", FSistema ? FSistema->Empresa() : 1);
     Consulta.Param("NOME_TERMINAL", Terminal.left(200));
@@ -173,19 +173,17 @@ QString AbrirCaixa(const TOperacaoCaixa& Abertura)
     if (!Caixa)
         throw ECaixaPDV(QStringLiteral("Caixa não encontrado."));
     if (Abertura.Valor > Currency()) {
-        SQLInserirControleCaixa(0, 0, 0, Abertura.Terminal, Abertura.UsuarioLogado, 0, 0,
-                                Abertura.Valor.ToDouble(), QString(), QStringLiteral("DINHEIRO"),
-                                QStringLiteral("SIM"), 0, QStringLiteral("SALDO INICIAL"),
-                                QStringLiteral("CREDITO"),
-                                QStringLiteral("SALDO INICIAL - ") + Abertura.NomeUsuarioLogado,
-                                0, Caixa->ID, 0);
+        SQLInserirControleCaixa(
+            0, 0, 0, Abertura.Terminal, Abertura.UsuarioLogado, 0, 0, Abertura.Valor.ToDouble(),
+            QString(), QStringLiteral("DINHEIRO"), QStringLiteral("SIM"), 0,
+            QStringLiteral("SALDO INICIAL"), QStringLiteral("CREDITO"),
+            QStringLiteral("SALDO INICIAL - ") + Abertura.NomeUsuarioLogado, 0, Caixa->ID, 0);
         LancarContraPartida(Abertura, true,
                             HistoricoContraPartida(QStringLiteral("REFORÇO DE CAIXA Nº: "), *Caixa,
                                                    Abertura.NomeOperador));
     }
     Transacao.Commit();
-    return ComprovanteMovimento(*Caixa, Abertura,
-                                QStringLiteral("Valor da Abertura de Caixa: R$ "),
+    return ComprovanteMovimento(*Caixa, Abertura, QStringLiteral("Valor da Abertura de Caixa: R$ "),
                                 QString(Abertura.DanfeNaImpressora ? 40 : 64, QLatin1Char('_')));
 }
 
@@ -257,29 +255,28 @@ QString FecharCaixa(const TFechamentoCaixa& Fechamento)
     auto LinhaValor = [](const QString& Rotulo, Currency Valor) {
         return AlinharEsquerda(Rotulo, 54) + AlinharValor(Valor, 8);
     };
-    return QStringList{QStringLiteral("Movimento do dia: ") + FormatarData(QDate::currentDate()),
-                       Espaco,
-                       QStringLiteral("Operador(a) ID: ") +
-                           QString::number(Fechamento.UsuarioLogado),
-                       QStringLiteral("Operador(a)NOME: ") + Fechamento.NomeUsuarioLogado,
-                       QStringLiteral("Valor da Abertura do Caixa: R$ ") + FormatarMoeda(Abertura) +
-                           Espaco,
-                       Linha64,
-                       AlinharEsquerda(QStringLiteral(" TIPO RECEBIMENTO:"), 20) +
-                           AlinharDireita(QStringLiteral("VALORES RECEBIDOS:"), 43),
-                       LinhaValor(QStringLiteral(" Dinheiro"), Fechamento.Dinheiro),
-                       LinhaValor(QStringLiteral(" Cartão"), Fechamento.Cartao),
-                       LinhaValor(QStringLiteral(" Cheque"), Fechamento.Cheque),
-                       LinhaValor(QStringLiteral(" Prazo R$:"), Fechamento.Prazo),
-                       Linha64,
-                       LinhaValor(QStringLiteral(" Total R$:"), Total),
-                       Linha64,
-                       Espaco,
-                       Espaco,
-                       Espaco,
-                       QString(40, QLatin1Char('_')),
-                       QStringLiteral("Assinatura"),
-                       Espaco}
+    return QStringList{
+        QStringLiteral("Movimento do dia: ") + FormatarData(QDate::currentDate()),
+        Espaco,
+        QStringLiteral("Operador(a) ID: ") + QString::number(Fechamento.UsuarioLogado),
+        QStringLiteral("Operador(a)NOME: ") + Fechamento.NomeUsuarioLogado,
+        QStringLiteral("Valor da Abertura do Caixa: R$ ") + FormatarMoeda(Abertura) + Espaco,
+        Linha64,
+        AlinharEsquerda(QStringLiteral(" TIPO RECEBIMENTO:"), 20) +
+            AlinharDireita(QStringLiteral("VALORES RECEBIDOS:"), 43),
+        LinhaValor(QStringLiteral(" Dinheiro"), Fechamento.Dinheiro),
+        LinhaValor(QStringLiteral(" Cartão"), Fechamento.Cartao),
+        LinhaValor(QStringLiteral(" Cheque"), Fechamento.Cheque),
+        LinhaValor(QStringLiteral(" Prazo R$:"), Fechamento.Prazo),
+        Linha64,
+        LinhaValor(QStringLiteral(" Total R$:"), Total),
+        Linha64,
+        Espaco,
+        Espaco,
+        Espaco,
+        QString(40, QLatin1Char('_')),
+        QStringLiteral("Assinatura"),
+        Espaco}
         .join(Quebra);
 }
 

@@ -56,9 +56,9 @@ struct TCaixaAberto
 /// Uma operação de abertura, sangria ou reforço, como o diálogo a preencheu.
 struct TOperacaoCaixa
 {
-    int Operador = 0;         ///< EditID
-    QString NomeOperador;     ///< EditNome
-    int UsuarioLogado = 0;    ///< quem está no sistema (TUsuario)
+    int Operador = 0;      ///< EditID
+    QString NomeOperador;  ///< EditNome
+    int UsuarioLogado = 0; ///< quem está no sistema (TUsuario)
     QString NomeUsuarioLogado;
     Currency Valor;
     TOrigemCaixa Origem = TOrigemCaixa::Banco;

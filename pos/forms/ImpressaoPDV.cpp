@@ -36,10 +36,9 @@ void ImprimirComprovante(const QString& Titulo, const QString& Texto)
 
 void ImprimirResumoCaixa(int Usuario, int Caixa)
 {
-    ImprimirComprovante(
-        QStringLiteral(">> RESUMO FINANCEIRO <<"),
-        GerarResumoCaixa(QStringLiteral("RESUMO"), QDateTime(), Usuario, Caixa)
-            .join(QStringLiteral("\r\n")));
+    ImprimirComprovante(QStringLiteral(">> RESUMO FINANCEIRO <<"),
+                        GerarResumoCaixa(QStringLiteral("RESUMO"), QDateTime(), Usuario, Caixa)
+                            .join(QStringLiteral("\r\n")));
 }
 
 void ImprimirCupomNaoFiscal(int Venda, int Caixa, const QString& Operador)
@@ -49,12 +48,11 @@ void ImprimirCupomNaoFiscal(int Venda, int Caixa, const QString& Operador)
 
 TAvisosEmail AvisosEmailTela()
 {
-    return {[](const QString& Mensagem, const QString& Titulo) {
-                InformacaoSistema(Mensagem, Titulo);
-            },
-            [](const QString& Titulo, const QString& Mensagem, bool Mostrar) {
-                ExibirStatus(Titulo, Mensagem, Mostrar);
-            }};
+    return {
+        [](const QString& Mensagem, const QString& Titulo) { InformacaoSistema(Mensagem, Titulo); },
+        [](const QString& Titulo, const QString& Mensagem, bool Mostrar) {
+            ExibirStatus(Titulo, Mensagem, Mostrar);
+        }};
 }
 
 Currency ValorEdit(const QLineEdit* Edit)

@@ -24,8 +24,7 @@ TFrmAbreCaixa::TFrmAbreCaixa(QWidget* Pai)
     FUi->setupUi(this);
     RestringirValor(FUi->EditValor);
     LigarProtegido(FUi->btnOK, &QPushButton::clicked, this, &TFrmAbreCaixa::btnOKClick);
-    LigarProtegido(FUi->btnCancelar, &QPushButton::clicked, this,
-                   &TFrmAbreCaixa::btnCancelarClick);
+    LigarProtegido(FUi->btnCancelar, &QPushButton::clicked, this, &TFrmAbreCaixa::btnCancelarClick);
     LigarProtegido(FUi->rbBanco, &QRadioButton::clicked, this, &TFrmAbreCaixa::RadioGroup1Click);
     LigarProtegido(FUi->rbCofre, &QRadioButton::clicked, this, &TFrmAbreCaixa::RadioGroup1Click);
     TFiltroTeclas::Registrar(this, [this](QKeyEvent& Tecla) { return FormKeyDown(Tecla); });
@@ -71,7 +70,8 @@ void TFrmAbreCaixa::FormShow()
         FSenha = Operador->Senha;
         FUi->EditSenha->setFocus();
     } catch (const std::exception& E) {
-        InformacaoSistema(QStringLiteral("Erro ao consultar operador: ") + QString::fromUtf8(E.what()),
+        InformacaoSistema(QStringLiteral("Erro ao consultar operador: ") +
+                              QString::fromUtf8(E.what()),
                           QStringLiteral("Erro"));
         QTimer::singleShot(0, this, &QDialog::reject);
     }
@@ -109,8 +109,7 @@ void TFrmAbreCaixa::RadioGroup1Click()
 
 void TFrmAbreCaixa::btnOKClick()
 {
-    const QString Titulo =
-        QStringLiteral("Atenção: ") + (FUsuario ? FUsuario->Nome() : QString());
+    const QString Titulo = QStringLiteral("Atenção: ") + (FUsuario ? FUsuario->Nome() : QString());
     const int ID = FUi->EditID->text().toInt();
     if (ID <= 0) {
         InformacaoSistema(QStringLiteral("Informe o campo ID Operador(a)"), Titulo);

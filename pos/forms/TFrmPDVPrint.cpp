@@ -154,10 +154,9 @@ void TFrmPDVPrint::SalvarArquivo(const QString& Arquivo) const
 {
     QFile Saida(Arquivo);
     if (!Saida.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw std::runtime_error(
-            QStringLiteral("Não foi possível salvar o arquivo %1: %2")
-                .arg(Arquivo, Saida.errorString())
-                .toStdString());
+        throw std::runtime_error(QStringLiteral("Não foi possível salvar o arquivo %1: %2")
+                                     .arg(Arquivo, Saida.errorString())
+                                     .toStdString());
     const QStringList Linhas = TextoPreview().split(QLatin1Char('\n'));
     for (const QString& Linha : Linhas)
         Saida.write(Linha.toUtf8() + '\n');

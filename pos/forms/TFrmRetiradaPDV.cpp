@@ -27,8 +27,9 @@ TFrmRetiradaPDV::TFrmRetiradaPDV(TTipoMovimentoCaixa Tipo, QWidget* Pai)
       FTipo(Tipo)
 {
     FUi->setupUi(this);
-    const QString Titulo = Tipo == TTipoMovimentoCaixa::Sangria ? QStringLiteral("Retirada do Caixa")
-                                                                : QStringLiteral("Reforço de Caixa");
+    const QString Titulo = Tipo == TTipoMovimentoCaixa::Sangria
+                               ? QStringLiteral("Retirada do Caixa")
+                               : QStringLiteral("Reforço de Caixa");
     setWindowTitle(Titulo);
     FUi->FrmFrameBarraTop1->LblBarraTitulo()->setText(Titulo);
     RestringirValor(FUi->EditValor);
@@ -88,7 +89,8 @@ void TFrmRetiradaPDV::CarregarOperador()
         if (FTipo == TTipoMovimentoCaixa::Reforco)
             FUi->EditNome->setText(Operador->UserName);
     } catch (const std::exception& E) {
-        InformacaoSistema(QStringLiteral("Erro ao consultar operador: ") + QString::fromUtf8(E.what()),
+        InformacaoSistema(QStringLiteral("Erro ao consultar operador: ") +
+                              QString::fromUtf8(E.what()),
                           QStringLiteral("Erro"));
         QTimer::singleShot(0, this, &QDialog::reject);
     }

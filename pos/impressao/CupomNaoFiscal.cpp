@@ -70,7 +70,8 @@ QStringList LinhasCupomNaoFiscal(int Venda, int Caixa, const QString& Operador,
         C.Param("ID", V.Campo("ID_CLIENTE").AsInteger());
         C.Abrir();
         if (!C.Vazia())
-            Comprador = {V.Campo("ID_CLIENTE").AsInteger(), C.Campo("CPF_CNPJ").AsString().trimmed(),
+            Comprador = {V.Campo("ID_CLIENTE").AsInteger(),
+                         C.Campo("CPF_CNPJ").AsString().trimmed(),
                          C.Campo("NOME").AsString().trimmed()};
     }
 
@@ -92,8 +93,8 @@ QStringList LinhasCupomNaoFiscal(int Venda, int Caixa, const QString& Operador,
         L << Centralizar(Linha, 64);
     }
     L << Igual
-      << Centralizar(QStringLiteral("ITEM CODIGO        DESCRICAO        UN  QTDE   VL UNIT  VL TOTAL"),
-                     64)
+      << Centralizar(
+             QStringLiteral("ITEM CODIGO        DESCRICAO        UN  QTDE   VL UNIT  VL TOTAL"), 64)
       << Traco;
 
     TConsulta Itens(*FConexao, QStringLiteral("SELECT ITEM, CODIGOBARRA, DESCRICAO, UND, "
@@ -107,9 +108,9 @@ QStringList LinhasCupomNaoFiscal(int Venda, int Caixa, const QString& Operador,
         const QString Quantidade =
             FormatarNumero(Itens.Campo("QUANTIDADE").AsDouble(), Pesado ? 3 : 0, false);
         const QString Linha =
-            AlinharEsquerda(QStringLiteral("%1").arg(Itens.Campo("ITEM").AsInteger(), 4, 10,
-                                                     QLatin1Char('0')),
-                            4) +
+            AlinharEsquerda(
+                QStringLiteral("%1").arg(Itens.Campo("ITEM").AsInteger(), 4, 10, QLatin1Char('0')),
+                4) +
             QLatin1Char(' ') + AlinharEsquerda(Itens.Campo("CODIGOBARRA").AsString(), 13) +
             QLatin1Char(' ') + AlinharEsquerda(Itens.Campo("DESCRICAO").AsString(), 16) +
             QLatin1Char(' ') + AlinharEsquerda(Itens.Campo("UND").AsString(), 2) +

@@ -78,8 +78,8 @@ void ImprimirTextoFila(const QString& Texto, const QString& Fila, const QString&
 {
     TDIDuPosPrinter Impressora;
     Impressora.SetModelo(TDIDuPosPrinterModelo::ppTexto);
-    Impressora.SetPorta(QStringLiteral("RAW:") + (Fila.trimmed().isEmpty() ? QStringLiteral("*")
-                                                                           : Fila.trimmed()));
+    Impressora.SetPorta(QStringLiteral("RAW:") +
+                        (Fila.trimmed().isEmpty() ? QStringLiteral("*") : Fila.trimmed()));
     Impressora.Device().SetNomeDocumento(Titulo.isEmpty() ? QStringLiteral("Orvi") : Titulo);
     Imprimir(Impressora, Texto);
 }

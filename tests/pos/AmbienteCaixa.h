@@ -49,11 +49,12 @@ inline QString TAmbienteCaixa::Terminal()
 }
 
 inline void TAmbienteCaixa::DefinirImpressora(const QString& Modelo, const QString& Porta,
-                                       const QString& NFCeDanfe)
+                                              const QString& NFCeDanfe)
 {
-    TConsulta Gravar(Banco.Conexao(),
-                     QStringLiteral("UPDATE CONFIG_TERMINAIS SET MODELOESCPOS = :MODELO, "
-                                    "PORTAESCPOS = :PORTA, NFCE_DANFE = :DANFE WHERE NOME = :NOME"));
+    TConsulta Gravar(
+        Banco.Conexao(),
+        QStringLiteral("UPDATE CONFIG_TERMINAIS SET MODELOESCPOS = :MODELO, "
+                       "PORTAESCPOS = :PORTA, NFCE_DANFE = :DANFE WHERE NOME = :NOME"));
     Gravar.Param("MODELO", Modelo);
     Gravar.Param("PORTA", Porta);
     Gravar.Param("DANFE", NFCeDanfe);

@@ -61,8 +61,7 @@ TEST(CaixaPDV, ListasSenhaEOperador)
 TEST(CaixaPDV, AberturaDoCofreDoBancoESemValor)
 {
     TAmbienteCaixa A;
-    const QString Comprovante =
-        CaixaPDV::AbrirCaixa(Operacao(150, TOrigemCaixa::Cofre, 4));
+    const QString Comprovante = CaixaPDV::AbrirCaixa(Operacao(150, TOrigemCaixa::Cofre, 4));
     const auto Caixa = CaixaPDV::LerCaixaAberto(1, TAmbienteCaixa::Terminal());
     ASSERT_TRUE(Caixa);
     EXPECT_EQ(A.Texto("SELECT STATUS || '|' || VLR_ABRE_CAIXA || '|' || ID_USUARIO FROM CAIXA"),
@@ -77,7 +76,8 @@ TEST(CaixaPDV, AberturaDoCofreDoBancoESemValor)
                   .arg(Hoje()));
     const QStringList Linhas = Comprovante.split("\r\n");
     ASSERT_EQ(Linhas.size(), 9);
-    EXPECT_TRUE(Linhas[0].startsWith("Movimento do dia: " + Hoje() + " ")) << Linhas[0].toStdString();
+    EXPECT_TRUE(Linhas[0].startsWith("Movimento do dia: " + Hoje() + " "))
+        << Linhas[0].toStdString();
     EXPECT_EQ(Linhas[2], "Operador(a)1 OPERADOR");
     EXPECT_EQ(Linhas[3], "Valor da Abertura de Caixa: R$ 150,00 ");
     EXPECT_EQ(Linhas[6], QString(64, '_'));
@@ -118,8 +118,9 @@ TEST(CaixaPDV, FalhaNoLancamentoEspelhoNaoDeixaNadaGravado)
                "CREATE TRIGGER TESTE_COFRE FOR COFRE_MOVIMENTO BEFORE INSERT AS BEGIN "
                "EXCEPTION E_TESTE_COFRE; END^\n"
                "SET TERM ; ^");
-    EXPECT_NE(MensagemDeErro([] { CaixaPDV::AbrirCaixa(Operacao(150, TOrigemCaixa::Cofre, 4)); })
-                  .indexOf("cofre bloqueado"),
+    EXPECT_NE(MensagemDeErro([] {
+                  CaixaPDV::AbrirCaixa(Operacao(150, TOrigemCaixa::Cofre, 4));
+              }).indexOf("cofre bloqueado"),
               -1);
     EXPECT_EQ(A.Contar("SELECT COUNT(*) FROM CAIXA"), 0);
     EXPECT_EQ(A.Contar("SELECT COUNT(*) FROM CAIXA_MOVIMENTO"), 0);
@@ -139,8 +140,7 @@ TEST(CaixaPDV, SangriaEReforco)
     CaixaPDV::AbrirCaixa(Operacao(0, TOrigemCaixa::Banco, 0));
     const auto Caixa = CaixaPDV::LerCaixaAberto(1, TAmbienteCaixa::Terminal());
     ASSERT_TRUE(Caixa);
-    const QString Historico =
-        QStringLiteral("%1 | %2 | OPERADOR").arg(Caixa->ID).arg(Hoje());
+    const QString Historico = QStringLiteral("%1 | %2 | OPERADOR").arg(Caixa->ID).arg(Hoje());
 
     TOperacaoCaixa Sangria = Operacao(200, TOrigemCaixa::Cofre, 4);
     const QStringList S =
@@ -154,9 +154,9 @@ TEST(CaixaPDV, SangriaEReforco)
     EXPECT_EQ(R[3], "Valor do Reforco de Caixa: R$ 50,00 ");
     EXPECT_EQ(R[6], " " + QString(40, '_'));
     Sangria.DanfeNaImpressora = true;
-    EXPECT_EQ(CaixaPDV::LancarMovimento(TTipoMovimentoCaixa::Sangria, Sangria, *Caixa)
-                  .split("\r\n")[6],
-              "  " + QString(40, '_'));
+    EXPECT_EQ(
+        CaixaPDV::LancarMovimento(TTipoMovimentoCaixa::Sangria, Sangria, *Caixa).split("\r\n")[6],
+        "  " + QString(40, '_'));
 
     EXPECT_EQ(A.MovimentosCaixa(),
               QStringLiteral("SANGRIA:DEBITO:0.0000:200.0000:SANGRIA DE CAIXA - OPERADOR:%1#"
@@ -166,8 +166,7 @@ TEST(CaixaPDV, SangriaEReforco)
     EXPECT_EQ(A.MovimentosCofre(),
               "4:CREDITO:200.0000:0.0000:SANGRIA DE CAIXA Nº: " + Historico + ":0:SIM#" +
                   "4:CREDITO:200.0000:0.0000:SANGRIA DE CAIXA Nº: " + Historico + ":0:SIM");
-    EXPECT_EQ(A.MovimentosBanco(),
-              "3:DEBITO:0.0000:50.0000:REFORÇO DE CAIXA Nº: " + Historico);
+    EXPECT_EQ(A.MovimentosBanco(), "3:DEBITO:0.0000:50.0000:REFORÇO DE CAIXA Nº: " + Historico);
     EXPECT_EQ(CaixaPDV::TituloMovimento(TTipoMovimentoCaixa::Sangria), "RETIRADA DO CAIXA");
     EXPECT_EQ(CaixaPDV::TituloMovimento(TTipoMovimentoCaixa::Reforco), "REFORÇO DE CAIXA");
 }

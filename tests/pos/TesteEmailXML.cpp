@@ -24,17 +24,17 @@ protected:
         ASSERT_TRUE(Xml.open(QIODevice::WriteOnly));
         Xml.write(NotaExemplo(1));
         Xml.close();
-        A.Executar(QStringLiteral(
-                       "INSERT INTO CAD_CLIENTES (CODIGO, NOME, EMAIL) VALUES (7, 'ANA', "
-                       "' ana@cliente.com.br ');"
-                       "INSERT INTO CAD_CLIENTES (CODIGO, NOME) VALUES (8, 'BETO');"
-                       "INSERT INTO VENDAS (CODIGO, EMPRESA, ID_CLIENTE, NUMERO_NOTAFISCAL, "
-                       "NFE_ARQUIVO) VALUES (10, 1, 7, 321, ' %1 ');"
-                       "INSERT INTO VENDAS (CODIGO, EMPRESA, ID_CLIENTE, NUMERO_NOTAFISCAL, "
-                       "NFE_ARQUIVO) VALUES (11, 1, 8, 322, '%1');"
-                       "INSERT INTO VENDAS (CODIGO, EMPRESA, ID_CLIENTE, NUMERO_NOTAFISCAL, "
-                       "NFE_ARQUIVO) VALUES (12, 1, 7, 323, '%2')")
-                       .arg(Pasta.filePath("nfce.xml"), Pasta.filePath("nao-existe.xml")));
+        A.Executar(
+            QStringLiteral("INSERT INTO CAD_CLIENTES (CODIGO, NOME, EMAIL) VALUES (7, 'ANA', "
+                           "' ana@cliente.com.br ');"
+                           "INSERT INTO CAD_CLIENTES (CODIGO, NOME) VALUES (8, 'BETO');"
+                           "INSERT INTO VENDAS (CODIGO, EMPRESA, ID_CLIENTE, NUMERO_NOTAFISCAL, "
+                           "NFE_ARQUIVO) VALUES (10, 1, 7, 321, ' %1 ');"
+                           "INSERT INTO VENDAS (CODIGO, EMPRESA, ID_CLIENTE, NUMERO_NOTAFISCAL, "
+                           "NFE_ARQUIVO) VALUES (11, 1, 8, 322, '%1');"
+                           "INSERT INTO VENDAS (CODIGO, EMPRESA, ID_CLIENTE, NUMERO_NOTAFISCAL, "
+                           "NFE_ARQUIVO) VALUES (12, 1, 7, 323, '%2')")
+                .arg(Pasta.filePath("nfce.xml"), Pasta.filePath("nao-existe.xml")));
         FParametros->Empresa.NomeFantasia = "LOJA UM";
         FParametros->NFE.EnviarEmail = false;
         Mail.Host = "127.0.0.1";
@@ -81,9 +81,10 @@ TEST_F(EmailXML, SemEnderecoSemArquivoOuSemServidorNadaEnvia)
     FParametros->NFE.EnviarEmail = true;
     EnviarXMLCliente(11, NFe, false, Avisos);
     EnviarXMLCliente(12, NFe, false, Avisos);
-    EXPECT_EQ(Mostrados, (QStringList{"E-Mail|Cliente não tem email cadastrado. \r\n\r\nNão foi "
-                                      "possivel enviar XML da Nota Fiscal por email.",
-                                      "E-Mail|Arquivo XML não foi gerado para enviar por e-mail."}));
+    EXPECT_EQ(Mostrados,
+              (QStringList{"E-Mail|Cliente não tem email cadastrado. \r\n\r\nNão foi "
+                           "possivel enviar XML da Nota Fiscal por email.",
+                           "E-Mail|Arquivo XML não foi gerado para enviar por e-mail."}));
     Mail.Host = " ";
     EnviarXMLCliente(10, NFe, true, Avisos);
     EXPECT_EQ(Mostrados.size(), 2);

@@ -35,21 +35,29 @@ TEST(RotinasAuxiliares, LotesEPercentual)
     struct
     {
         double Valor, Percentual, Esperado;
-    } const Casos[] = {{200, 150, 200}, {200, 12.5, 25}, {200, 0, 0}, {0, 10, 0},
-                       {-5, 10, 0},     {10, 33.33333, 3.3333}};
+    } const Casos[] = {{200, 150, 200}, {200, 12.5, 25}, {200, 0, 0},
+                       {0, 10, 0},      {-5, 10, 0},     {10, 33.33333, 3.3333}};
     for (const auto& C : Casos)
-        EXPECT_EQ(CalcularPercentual(Currency::FromDouble(C.Valor),
-                                     Currency::FromDouble(C.Percentual)),
-                  Currency::FromDouble(C.Esperado))
+        EXPECT_EQ(
+            CalcularPercentual(Currency::FromDouble(C.Valor), Currency::FromDouble(C.Percentual)),
+            Currency::FromDouble(C.Esperado))
             << C.Valor << " a " << C.Percentual;
 }
 
 TEST(RotinasAuxiliares, ModeloDaImpressora)
 {
-    const std::pair<const char*, int> Casos[] = {
-        {"", 0},           {"ppTexto", 0},       {"ppEscPosEpson", 1}, {"PPESCPOSEPSON", 1},
-        {"ppEscBematech", 2}, {"ppEscDaruma", 3}, {"ppEscVox", 4},      {"ppEscDiebold", 5},
-        {"ppEscEpsonP2", 6}, {"ppCustomPos", 7},  {"ppEscPosStar", 0},  {"impressora", 0}};
+    const std::pair<const char*, int> Casos[] = {{"", 0},
+                                                 {"ppTexto", 0},
+                                                 {"ppEscPosEpson", 1},
+                                                 {"PPESCPOSEPSON", 1},
+                                                 {"ppEscBematech", 2},
+                                                 {"ppEscDaruma", 3},
+                                                 {"ppEscVox", 4},
+                                                 {"ppEscDiebold", 5},
+                                                 {"ppEscEpsonP2", 6},
+                                                 {"ppCustomPos", 7},
+                                                 {"ppEscPosStar", 0},
+                                                 {"impressora", 0}};
     for (const auto& [Nome, Ordinal] : Casos)
         EXPECT_EQ(ModeloImpressoraPos(Nome), Ordinal) << Nome;
 }

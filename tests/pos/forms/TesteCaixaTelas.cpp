@@ -84,7 +84,8 @@ TEST_F(TelasCaixa, AberturaDoCofreComSenhaErradaEDepoisEmMinusculas)
 
     Digitar(Form, "EditSenha", "abc1");
     Tecla(Form, Qt::Key_F2);
-    EXPECT_TRUE(UltimoAviso().endsWith("|selecione o BANCO ou COFRE.")) << UltimoAviso().toStdString();
+    EXPECT_TRUE(UltimoAviso().endsWith("|selecione o BANCO ou COFRE."))
+        << UltimoAviso().toStdString();
     EXPECT_EQ(A.Contar("SELECT COUNT(*) FROM CAIXA"), 0);
 
     Escolher(Form, true);

@@ -56,8 +56,8 @@ TEST_F(CupomNaoFiscal, LinhasComValoresInteirosEParcelas)
     const QStringList L = LinhasCupomNaoFiscal(123, 5, "OPERADOR");
     const QString Texto = L.join('\n');
     EXPECT_TRUE(L.contains("COMPROVANTE DE VENDA: 000123"));
-    EXPECT_TRUE(L.contains(QString("CNPJ/CPF: 123.456.789-09 - Nome: ANA").rightJustified(50)
-                               .leftJustified(64)))
+    EXPECT_TRUE(L.contains(
+        QString("CNPJ/CPF: 123.456.789-09 - Nome: ANA").rightJustified(50).leftJustified(64)))
         << Texto.toStdString();
     // Item comum com quantidade inteira; o total de 24.691,34 cabe em 10.
     const QString Comum = "0001 7891000100103 TELEVISAO 50 POL UN     2 12.345,67 24.691,34";

@@ -68,9 +68,9 @@ TEST_F(PreVisualizacaoTexto, ComprovanteNaImpressoraDeCupomComOValorInteiro)
     const QByteArray Bytes = Ler(Porta());
     GravarAmostra("comprovante_retirada_caixa.escpos", Bytes);
     const TDecodificadorEscPos Cupom(Bytes);
-    for (const char* Trecho : {"LOJA UM LTDA", "CNPJ: 11222333000181 - IE: 123456789",
-                               "RUA A - CENTRO - SANTOS - SP", "RETIRADA DO CAIXA",
-                               "Valor da Retirada do Caixa: R$ 12.345,67"})
+    for (const char* Trecho :
+         {"LOJA UM LTDA", "CNPJ: 11222333000181 - IE: 123456789", "RUA A - CENTRO - SANTOS - SP",
+          "RETIRADA DO CAIXA", "Valor da Retirada do Caixa: R$ 12.345,67"})
         EXPECT_TRUE(Cupom.Texto().contains(Trecho)) << Trecho;
     const QStringList Marcas = Cupom.Marcas();
     const QString Todas = Marcas.join(' ');

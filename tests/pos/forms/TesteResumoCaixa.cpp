@@ -48,22 +48,58 @@ protected:
             "INSERT INTO VENDAS_ITENS (CODIGO, ITEM, EMPRESA, ICMS, VLR_ICMS, VLR_TOTAL) VALUES "
             "(%1, 1, 1, %2, %3, %4);");
         const int C = Caixa.ID;
-        A.Executar(Venda.arg(1).arg("NFCE", "TRANSMITIDO", "SAIDA").arg(C).arg("1234567.89")
-                       .arg(10).arg(1234000).arg(400).arg(167.89) +
+        A.Executar(Venda.arg(1)
+                       .arg("NFCE", "TRANSMITIDO", "SAIDA")
+                       .arg(C)
+                       .arg("1234567.89")
+                       .arg(10)
+                       .arg(1234000)
+                       .arg(400)
+                       .arg(167.89) +
                    Item.arg(1).arg(18).arg(2222.22).arg("1234567.89") +
-                   Venda.arg(2).arg("NFCE", "CONTIGENCIA", "SAIDA").arg(C).arg(50).arg(0).arg(50)
-                       .arg(0).arg(0) +
+                   Venda.arg(2)
+                       .arg("NFCE", "CONTIGENCIA", "SAIDA")
+                       .arg(C)
+                       .arg(50)
+                       .arg(0)
+                       .arg(50)
+                       .arg(0)
+                       .arg(0) +
                    Item.arg(2).arg(7).arg(3.5).arg(50) +
-                   Venda.arg(3).arg("NFCE", "ABERTO", "SAIDA").arg(C).arg(500).arg(0).arg(500)
-                       .arg(0).arg(0) +
+                   Venda.arg(3)
+                       .arg("NFCE", "ABERTO", "SAIDA")
+                       .arg(C)
+                       .arg(500)
+                       .arg(0)
+                       .arg(500)
+                       .arg(0)
+                       .arg(0) +
                    Item.arg(3).arg(18).arg(90).arg(500) +
-                   Venda.arg(4).arg("PDV", "FATURADO", "SAIDA").arg(C).arg(70).arg(0).arg(70)
-                       .arg(0).arg(0) +
+                   Venda.arg(4)
+                       .arg("PDV", "FATURADO", "SAIDA")
+                       .arg(C)
+                       .arg(70)
+                       .arg(0)
+                       .arg(70)
+                       .arg(0)
+                       .arg(0) +
                    Item.arg(4).arg(18).arg(12.6).arg(70) +
-                   Venda.arg(5).arg("NFCE", "CANCELADO", "CANCELADO").arg(C).arg(100).arg(0)
-                       .arg(100).arg(0).arg(0) +
-                   Venda.arg(6).arg("NFCE", "TRANSMITIDO", "SAIDA").arg(C + 1).arg(900).arg(0)
-                       .arg(900).arg(0).arg(0));
+                   Venda.arg(5)
+                       .arg("NFCE", "CANCELADO", "CANCELADO")
+                       .arg(C)
+                       .arg(100)
+                       .arg(0)
+                       .arg(100)
+                       .arg(0)
+                       .arg(0) +
+                   Venda.arg(6)
+                       .arg("NFCE", "TRANSMITIDO", "SAIDA")
+                       .arg(C + 1)
+                       .arg(900)
+                       .arg(0)
+                       .arg(900)
+                       .arg(0)
+                       .arg(0));
     }
 
     static QString Linha(const QString& Rotulo, const QString& Valor)
