@@ -157,6 +157,8 @@ TEST_F(PreVisualizacaoTexto, TeclasImprimemSalvamEFecham)
     Form.FModelo = 1;
     Form.Adicionar("RESUMO FINANCEIRO\r\n=Venda Bruta   12.345,67");
     Form.show();
+    QTest::keyClick(&Form, Qt::Key_Return);
+    EXPECT_FALSE(QFile::exists(Porta())) << "Enter não imprime";
     QTest::keyClick(&Form, Qt::Key_P, Qt::ControlModifier);
     EXPECT_TRUE(TDecodificadorEscPos(Ler(Porta())).Texto().contains("=Venda Bruta   12.345,67"));
     QTest::keyClick(&Form, Qt::Key_S, Qt::ControlModifier);
