@@ -80,6 +80,12 @@ public:
     static QString HostInternet;
     static quint16 PortaInternet;
 
+    /// A última falha já foi dada por OnNFCeError (a tela não a repete).
+    bool FalhaInformada() const { return FFalhaInformada; }
+    /// O modelo da impressora pelo texto MODELOESCPOS do terminal: o número do modelo (0 a 7)
+    /// ou o nome dele; outro texto dá ESC/POS Epson.
+    static int ModeloImpressoraPos(const QString& Modelo);
+
     TDIDuPosPrinter& DIDuPosPrinter() { return *FDIDuPosPrinter; }
     TDIDuNFe& DIDuNFe() { return *FDIDuNFe; }
 
@@ -87,7 +93,10 @@ private:
     void DIDuNFeStatusChange();
     /// O texto da chave da nota 0 da lista (sem "NFe").
     QString ChaveNota() const;
+    /// Imprime o DANFCe; uma falha vira aviso (a nota já está gravada na venda).
     void ImprimirDANFCe();
+    int CodigoVenda() const;
+    void Reabrir();
     /// Consulta a nota enviada sem resposta; True quando ela já está autorizada (e foi
     /// registrada na lista) e False quando a mesma nota deve ser enviada de novo.
     bool RetomarEnvioPendente(const QString& Chave, const QString& Arquivo);
@@ -106,4 +115,5 @@ private:
     TDIDuNFeDANFCeBand* DIDuNFeDANFCeBand;
     int FCStat = 0;
     QString FMotivo;
+    bool FFalhaInformada = false;
 };

@@ -8,9 +8,11 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class TModuloPDV;
 class TNFCeService;
+class TConsulta;
 
 /// O pagamento informado no diálogo de pagamento (duas casas).
 struct TPagamentoPDV
@@ -27,6 +29,7 @@ class TVendaPDV
 {
 public:
     explicit TVendaPDV(TModuloPDV& Modulo, TNFCeService* NFCeService = nullptr);
+    ~TVendaPDV();
 
     // Diálogos da tela.
     /// Diálogo de informação (mensagem, título).
@@ -44,6 +47,8 @@ public:
     std::function<bool(int Venda)> OnCupomNaoFiscal;
     /// A janela de status (título, mensagem, mostrar).
     std::function<void(const QString& Titulo, const QString& Mensagem, bool Mostrar)> OnExibirStatus;
+    /// Os e-mails do XML ao cliente e ao contador depois do documento (falha: lança).
+    std::function<void(int Venda)> OnEnviarEmails;
 
     // Estado da tela.
     QString vSql;
@@ -143,10 +148,16 @@ private:
     void AbrirVenda(int Codigo);
     bool TemItens() const;
     bool LinhaBalanca() const;
-    bool InserirItem(int Produto, double Quantidade, Currency Preco);
-    bool LocalizarProduto(const QString& Texto, QString& Referencia, double& Quantidade);
+    /// Saída de estoque e linha do item numa transação; False (com aviso) quando algo falha.
+    bool InserirItem(double Quantidade, Currency Preco, Currency Desconto);
+    /// A referência do produto do texto; Peso > 0 quando o texto é uma etiqueta de peso.
+    QString LocalizarProduto(const QString& Texto, double& Peso);
+    /// Devolve o estoque da linha atual e a exclui (mesma transação do chamador).
+    bool RetirarLinhaAtual();
+    bool PodeAlterarItens();
 
     TModuloPDV& FModulo;
     TNFCeService* FNFCeService;
     int FCodigoVenda = 0;
+    std::unique_ptr<TConsulta> FGravarTotais;
 };
