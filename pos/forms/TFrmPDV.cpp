@@ -136,6 +136,7 @@ TFrmPDV::TFrmPDV(QWidget* Dono) : QDialog(Dono), FUi(std::make_unique<Ui::TFrmPD
     FUi->DBGridBuscaP->hide();
 
     CampoMaiusculas(*FUi->EdtProdutoP);
+    FUi->EdtProdutoP->installEventFilter(this);
     connect(FUi->EdtProdutoP, &QLineEdit::textChanged, this,
             [this] { ExecutarProtegido([this] { EdtProdutoPChange(); }); });
     LigarBotoes();
@@ -364,11 +365,20 @@ bool TFrmPDV::FormKeyDown(QKeyEvent& Tecla)
         RemoverItemLeitor();
         return true;
     default:
-        break;
+        return false;
     }
-    if (QApplication::focusWidget() == FUi->EdtProdutoP)
-        return EdtProdutoPKeyPress(Tecla);
-    return false;
+}
+
+bool TFrmPDV::eventFilter(QObject* Objeto, QEvent* Evento)
+{
+    // As teclas do campo do produto, depois das da tela.
+    if (Objeto == FUi->EdtProdutoP && Evento->type() == QEvent::KeyPress) {
+        bool Consumida = true;
+        ExecutarProtegido([&] { Consumida = EdtProdutoPKeyPress(*static_cast<QKeyEvent*>(Evento)); });
+        if (Consumida)
+            return true;
+    }
+    return QDialog::eventFilter(Objeto, Evento);
 }
 
 bool TFrmPDV::EdtProdutoPKeyPress(QKeyEvent& Tecla)

@@ -69,6 +69,7 @@ protected:
     void showEvent(QShowEvent* Evento) override;
     void closeEvent(QCloseEvent* Evento) override;
     void keyPressEvent(QKeyEvent* Evento) override;
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override;
 
 private:
     void LigarLogica();
