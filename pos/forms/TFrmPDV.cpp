@@ -34,6 +34,7 @@
 #include <QDateTime>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QTableView>
 #include <QTimer>
 
@@ -69,6 +70,16 @@ void MostrarSo(TConsulta& Consulta, TModeloConsulta& Modelo, const QStringList& 
     Modelo.AtualizarColunas();
 }
 
+/// A coluna da descrição ocupa a sobra da largura da grade.
+void EsticarDescricao(QTableView& Grade, TModeloConsulta& Modelo)
+{
+    for (int Coluna = 0; Coluna < Modelo.columnCount(); ++Coluna) {
+        const bool Descricao = Modelo.CampoDaColuna(Coluna)->Nome() == QLatin1String("DESCRICAO");
+        Grade.horizontalHeader()->setSectionResizeMode(
+            Coluna, Descricao ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+    }
+}
+
 const QStringList ColunasItens{"ITEM", "CODIGOBARRA", "DESCRICAO", "QUANTIDADE", "UND", "VLR_UNIT",
                                "VLR_TOTAL"};
 const QStringList ColunasPesquisa{"REFERENCIA", "DESCRICAO", "ESTOQUESALDO", "PRC_VENDA"};
@@ -81,6 +92,8 @@ TFrmPDV::TFrmPDV(QWidget* Dono) : QDialog(Dono), FUi(std::make_unique<Ui::TFrmPD
     FrmPDV = this;
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setWindowTitle(QStringLiteral("PDV"));
+    if (const QScreen* Tela = QGuiApplication::primaryScreen())
+        setGeometry(Tela->geometry());
 
     ModuloPDV = new TModuloPDV(this, FConexao);
     FNFCeService = std::make_unique<TNFCeService>(*ModuloPDV, BaseDados, FUsuario, FParametros);
@@ -120,19 +133,27 @@ TFrmPDV::TFrmPDV(QWidget* Dono) : QDialog(Dono), FUi(std::make_unique<Ui::TFrmPD
                                     {"VLR_TOTAL", "VL. TOTAL"}});
     DefinirColunas(M.QryPesqProd, {{"REFERENCIA", "Referencia"}, {"DESCRICAO", "DESCRIÇÃO"},
                                    {"ESTOQUESALDO", "Estoque"}, {"PRC_VENDA", "Preço de Venda"}});
+    for (TConsulta* Q : {&M.QryVendaItem, &M.QryPesqProd}) {
+        for (const char* Campo : {"VLR_UNIT", "VLR_TOTAL", "PRC_VENDA"})
+            Q->DefinirCampo(QString::fromLatin1(Campo)).DefinirFormatoExibicao(QStringLiteral("#,##0.00"));
+    }
+    M.QryVendaItem.DefinirCampo(QStringLiteral("QUANTIDADE")).DefinirFormatoExibicao(QStringLiteral("#,##0.###"));
     FModeloItens = new TModeloConsulta(&M.QryVendaItem, this);
     FModeloPesquisa = new TModeloConsulta(&M.QryPesqProd, this);
     FUi->JvDBGrid1->setModel(FModeloItens);
     FUi->DBGridBuscaP->setModel(FModeloPesquisa);
     for (QTableView* Grade : {FUi->JvDBGrid1, FUi->DBGridBuscaP}) {
         Grade->setItemDelegate(new TDesenhoCelulaGrid(Grade));
-        Grade->horizontalHeader()->setStretchLastSection(true);
         Grade->verticalHeader()->hide();
     }
-    connect(&M.QryVendaItem, &TConsulta::Reiniciada, this,
-            [this] { MostrarSo(ModuloPDV->QryVendaItem, *FModeloItens, ColunasItens); });
-    connect(&M.QryPesqProd, &TConsulta::Reiniciada, this,
-            [this] { MostrarSo(ModuloPDV->QryPesqProd, *FModeloPesquisa, ColunasPesquisa); });
+    connect(&M.QryVendaItem, &TConsulta::Reiniciada, this, [this] {
+        MostrarSo(ModuloPDV->QryVendaItem, *FModeloItens, ColunasItens);
+        EsticarDescricao(*FUi->JvDBGrid1, *FModeloItens);
+    });
+    connect(&M.QryPesqProd, &TConsulta::Reiniciada, this, [this] {
+        MostrarSo(ModuloPDV->QryPesqProd, *FModeloPesquisa, ColunasPesquisa);
+        EsticarDescricao(*FUi->DBGridBuscaP, *FModeloPesquisa);
+    });
     FUi->DBGridBuscaP->hide();
 
     CampoMaiusculas(*FUi->EdtProdutoP);
