@@ -54,8 +54,9 @@ TConexao& ConexaoDoModulo(TConexao* Conexao)
 TModuloPDV::TModuloPDV(QObject* Owner, TConexao* Conexao)
     : QObject(Owner),
       QryVenda(ConexaoDoModulo(Conexao),
+               // A venda pelo seu CODIGO, nunca a primeira aberta do terminal.
                QStringLiteral("SELECT * FROM VENDAS WHERE CODIGO = :CODIGO AND "
-                              "NOME_TERMINAL = :NOME_TERMINAL AND STATUS = 'ABERTO'")),
+                              "NOME_TERMINAL = :NOME_TERMINAL")),
       QryVendaItem(ConexaoDoModulo(Conexao),
                    QStringLiteral("SELECT * FROM VENDAS_ITENS WHERE CODIGO = :ID "
                                   "ORDER BY ITEM, STATUS")),

@@ -771,6 +771,11 @@ void TVendaPDV::ConfigurarBalanca()
     if (Bal.Ativo())
         Bal.Desativar();
     Bal.SetModelo(Modelo);
+    if (Bal.PosIni() == 0 && Bal.PosFim() == 0) {
+        // O quadro genérico: STX e o peso em seis dígitos.
+        Bal.SetPosIni(2);
+        Bal.SetPosFim(6);
+    }
     Bal.SetPorta(B.BalancaPorta);
     Bal.Device().SetPorta(B.BalancaPorta);
     Bal.Device().SetBaud(B.BalancaVelocidade);
