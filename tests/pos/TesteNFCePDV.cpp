@@ -186,8 +186,11 @@ TEST(NFCePDV, SemInternetEmiteOfflineEImprimeDuasVias)
     GravarAmostra(QStringLiteral("nfce-offline-danfce.escpos"), B.Cupom);
     const QString Texto = TDecodificadorEscPos(B.Cupom).Texto();
     EXPECT_EQ(Texto.count(QStringLiteral("[QR DADOS")), 2) << Texto.toStdString();
-    EXPECT_TRUE(Texto.contains(QStringLiteral("Via Consumidor")));
-    EXPECT_TRUE(Texto.contains(QStringLiteral("Via Empresa")));
+    // As duas vias, cada uma com o aviso de contingência (a página de código 850 troca o Ê).
+    EXPECT_GE(Texto.count(QStringLiteral("EMITIDA EM CONTING")), 2);
+    const QString Corrido = QString(Texto).replace(u'\n', u' ');
+    EXPECT_TRUE(Corrido.contains(QStringLiteral("Via Consumidor")));
+    EXPECT_TRUE(Corrido.contains(QStringLiteral("Via Empresa")));
 }
 
 TEST(NFCePDV, RejeicaoDeixaAVendaAbertaEAProximaReusaONumero)
