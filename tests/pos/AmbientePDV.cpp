@@ -8,6 +8,9 @@
 #include "platform/db/TConsulta.h"
 
 #include <QFile>
+#include <QProcess>
+
+#include <stdexcept>
 
 TAmbientePDV::TAmbientePDV(bool Fiscal)
 {
@@ -63,7 +66,11 @@ TAmbientePDV::TAmbientePDV(bool Fiscal)
     FParametros->Alerta.EstoqueNegativo = QStringLiteral("NAO");
     FParametros->NFE.CertArquivo = QStringLiteral("certificado.pfx");
     SQLAbreCaixaPDV(1, 0, QStringLiteral("CAIXA01"), 100);
+    CriarLogica();
+}
 
+void TAmbientePDV::CriarLogica()
+{
     Modulo = std::make_unique<TModuloPDV>();
     ModuloPDV = Modulo.get();
     Servico = std::make_unique<TNFCeService>(*Modulo, &Base, FUsuario, FParametros);
@@ -120,4 +127,21 @@ void TAmbientePDV::ConfigurarBalanca(const QString& Modelo, const QString& Porta
                   .arg(Modelo, Porta)
                   .arg(Velocidade)
                   .toUtf8());
+}
+
+void TAmbientePDV::GravacaoForcada(bool Ligada)
+{
+    Venda.reset();
+    Servico.reset();
+    Modulo.reset();
+    Banco.Conexao().Desconectar();
+    QProcess Gfix;
+    Gfix.setProcessChannelMode(QProcess::MergedChannels);
+    Gfix.start(QStringLiteral("gfix"),
+               {QStringLiteral("-write"), Ligada ? QStringLiteral("sync") : QStringLiteral("async"),
+                QStringLiteral("-user"), QStringLiteral("SYSDBA"), Banco.Arquivo()});
+    if (!Gfix.waitForFinished(30000) || Gfix.exitCode() != 0)
+        throw std::runtime_error("gfix falhou: " + Gfix.readAll().toStdString());
+    Banco.Conexao().Conectar();
+    CriarLogica();
 }

@@ -27,6 +27,8 @@ public:
     explicit TAmbientePDV(bool Fiscal = false);
     ~TAmbientePDV();
 
+    /// Liga ou desliga a gravação forçada do arquivo (gfix) e refaz a lógica da tela.
+    void GravacaoForcada(bool Ligada);
     /// Abre a venda (F3) e devolve o CODIGO.
     int NovaVenda();
     /// Digita o texto no campo do produto e tecla Enter.
@@ -47,4 +49,7 @@ public:
     double PesoManual = -1;
     /// O que o diálogo de pagamento devolve; sem ele o diálogo é cancelado.
     std::function<bool(TPagamentoPDV&)> Pagamento;
+
+private:
+    void CriarLogica();
 };

@@ -1,6 +1,6 @@
 // A NFC-e da venda do balcão: montagem validada pelos schemas, autorização na SEFAZ local por
 // TLS, contingência offline, rejeição e envio sem resposta, com as linhas gravadas no banco.
-#include "tests/pos/AmbientePDV.h"
+#include "tests/pos/BalcaoFiscal.h"
 
 #include "core/ObjetosGlobais.h"
 #include "core/TParametros.h"
@@ -22,58 +22,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-/// Um terminal fiscal ligado à SEFAZ local (produção, SP) com o certificado de teste; os bytes
-/// do DANFCe ficam em Cupom.
-struct TBalcaoFiscal
-{
-    TAmbientePDV A{true};
-    TSefazLocal Sefaz;
-    TEscutaTCP Internet;
-    QByteArray Cupom;
-
-    TBalcaoFiscal()
-    {
-        qputenv("ORVI_DRIVE", A.Pasta.path().toUtf8());
-        A.Modulo->SetCertificado(true);
-        A.Modulo->CriarPastasNFCe();
-        TConfiguracoesNFe& Conf = A.Modulo->DIDuNFe1.Configuracoes();
-        Conf.Geral().SetIdCSC(QString::number(Sefaz.Autorizador.IdCSC).rightJustified(6, u'0'));
-        Conf.Geral().SetCSC(Sefaz.Autorizador.CSC);
-        Conf.WebServices().SetAmbiente(TpcnTipoAmbiente::taProducao);
-        Conf.WebServices().SetArquivoCA(TCertificadosTeste::Instancia().ArquivoCA());
-        Conf.WebServices().SetAguardarConsultaRet(0);
-        Conf.WebServices().SetIntervaloTentativas(1000);
-        Conf.WebServices().SetTentativas(3);
-        Conf.WebServices().SetTimeOut(3000);
-        Conf.WebServices().SetParams(Sefaz.TabelaDeServicos().split(u'\n'));
-        Conf.Certificados().SetArquivoPFX(QString());
-        Conf.Certificados().SetDadosPFX(TCertificadosTeste::Instancia().Empresa().PFX("1234"));
-        Conf.Certificados().SetSenha("1234");
-        // O teste de internet conecta numa escuta de loopback.
-        TNFCeService::HostInternet = QStringLiteral("127.0.0.1");
-        TNFCeService::PortaInternet = quint16(Internet.Porta());
-        A.Servico->DIDuPosPrinter().OnEnviarStringDevice = [this](const QByteArray& Bytes, bool&) {
-            Cupom += Bytes;
-        };
-        A.Pagamento = [](TPagamentoPDV& P) {
-            P.Recebido = P.Dinheiro = Currency(100);
-            P.Troco = P.Recebido - P.ValorVenda;
-            return true;
-        };
-    }
-    ~TBalcaoFiscal() { qunsetenv("ORVI_DRIVE"); }
-
-    /// Venda de 87,35: o arroz a preço digitado.
-    int Vender()
-    {
-        const int Venda = A.NovaVenda();
-        A.Venda->InformarPrecoDigitado(QStringLiteral("87,35"));
-        A.Item(QStringLiteral("1001"));
-        return Venda;
-    }
-    NotaFiscal& Nota() { return A.Modulo->DIDuNFe1.NotasFiscais().Items(0); }
-};
 
 QString Linha(TAmbientePDV& A, int Venda)
 {
@@ -237,4 +185,25 @@ TEST(NFCePDV, EnvioSemRespostaConsultaAChaveAntesDeReenviar)
     EXPECT_EQ(B.A.Coluna(QStringLiteral("NFE_CHAVEACESSO"), Venda).toString(), Chave);
     EXPECT_EQ(B.A.Coluna(QStringLiteral("STATUS"), Venda).toString(), QStringLiteral("TRANSMITIDO"));
     EXPECT_EQ(B.Sefaz.Autorizador.Notas().size(), 1);
+}
+
+TEST(NFCePDV, ImpressoraDesligadaNaoDesfazANotaAutorizada)
+{
+    TBalcaoFiscal B;
+    B.A.Executar(QStringLiteral("UPDATE CONFIG_TERMINAIS SET PORTAESCPOS = '/nao/existe/cupom.prn'"));
+    B.A.Modulo->LerTerminal();
+    B.A.Servico->DIDuPosPrinter().OnEnviarStringDevice = nullptr;
+    QStringList Avisos;
+    B.A.Servico->OnAviso = [&Avisos](const QString& Mensagem, const QString& Titulo) {
+        Avisos << Titulo + QLatin1Char('|') + Mensagem;
+    };
+    const int Venda = B.Vender();
+    ASSERT_TRUE(B.A.Venda->ConcluirVenda()) << B.A.Mensagens.join("\n").toStdString();
+    EXPECT_EQ(B.A.Coluna(QStringLiteral("STATUS"), Venda).toString(), QStringLiteral("TRANSMITIDO"));
+    EXPECT_EQ(B.A.Contar(QStringLiteral("SELECT COUNT(*) FROM CAIXA_MOVIMENTO WHERE ID_VENDA = %1")
+                             .arg(Venda)),
+              1);
+    ASSERT_EQ(Avisos.size(), 1);
+    EXPECT_TRUE(Avisos.first().startsWith(QStringLiteral("Impressão do DANFCe|A NFC-e ")));
+    EXPECT_TRUE(Avisos.first().contains(QStringLiteral("Reimprima")));
 }
