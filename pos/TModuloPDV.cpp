@@ -6,11 +6,13 @@
 #include "core/TParametros.h"
 #include "fiscal/foundation/TCertificadosConf.h"
 #include "fiscal/foundation/TWebServicesConf.h"
+#include "fiscal/nfe/configuracao/TArquivosConfNFe.h"
 #include "fiscal/services/notas/NotaFiscal.h"
 #include "fiscal/services/notas/TNotasFiscais.h"
 #include "platform/db/TConexao.h"
 #include "printing/base/TVinculoDANFE.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <stdexcept>
@@ -54,8 +56,9 @@ TConexao& ConexaoDoModulo(TConexao* Conexao)
 TModuloPDV::TModuloPDV(QObject* Owner, TConexao* Conexao)
     : QObject(Owner),
       QryVenda(ConexaoDoModulo(Conexao),
+               // A venda pelo seu CODIGO, nunca a primeira aberta do terminal.
                QStringLiteral("SELECT * FROM VENDAS WHERE CODIGO = :CODIGO AND "
-                              "NOME_TERMINAL = :NOME_TERMINAL AND STATUS = 'ABERTO'")),
+                              "NOME_TERMINAL = :NOME_TERMINAL")),
       QryVendaItem(ConexaoDoModulo(Conexao),
                    QStringLiteral("SELECT * FROM VENDAS_ITENS WHERE CODIGO = :ID "
                                   "ORDER BY ITEM, STATUS")),
@@ -166,6 +169,21 @@ void TModuloPDV::SetEmailConfig()
     DIDuMail1.SetTLS = Email.SSLTSL;
     DIDuMail1.ReadingConfirmation = false;
     DIDuMail1.FromName = Email.Nome;
+}
+
+void TModuloPDV::CriarPastasNFCe()
+{
+    for (const QStringList& Lista : {PastasNFe(), PastasNFCe(), PastasSAT(), PastasIntegrador()})
+        for (const QString& Pasta : Lista)
+            CriarPasta(Pasta);
+    const QStringList P = PastasNFCe();
+    TArquivosConfNFe& A = DIDuNFe1.Configuracoes().Arquivos();
+    const bool TemSchemas = !QDir(P.at(0)).entryList({QStringLiteral("*.xsd")}, QDir::Files).isEmpty();
+    A.SetPathSchemas(TemSchemas ? P.at(0) : QStringLiteral(":/xsd/PL_010b_V1.30"));
+    A.PathInu = P.at(1);
+    A.PathNFe = P.at(2);
+    A.PathEvento = P.at(3);
+    A.SetPathSalvar(P.at(4));
 }
 
 void TModuloPDV::DefinirDANFE(TDIDuDFeDANFeReport* Danfe)

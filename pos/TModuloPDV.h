@@ -73,6 +73,9 @@ public:
     /// TipoVendaFiscal: o terminal é fiscal (decide o aviso de certificado ausente, dado por
     /// OnInformar).
     void SetCertificado(bool TipoVendaFiscal);
+    /// Cria as pastas dos documentos e aponta o motor para as da NFC-e (os schemas são os
+    /// oficiais que acompanham o programa, quando a pasta de schemas não os tem).
+    void CriarPastasNFCe();
     /// Faz de Danfe o DANFE do motor (ESC/POS ou relatório) e liga-o ao motor.
     void DefinirDANFE(TDIDuDFeDANFeReport* Danfe);
     TDIDuDFeDANFeReport* DANFE() const { return FDANFE; }

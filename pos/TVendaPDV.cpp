@@ -434,7 +434,8 @@ void TVendaPDV::CalcularTotais()
         ~TFim()
         {
             V.FModulo.QryCalcularVenda.Fechar();
-            V.ReabrirTabela();
+            // Os itens já foram reabertos por quem mudou as linhas; a venda relê os totais.
+            V.AbrirVenda(V.FCodigoVenda);
         }
     } Fim{*this};
     TConsulta& C = FModulo.QryCalcularVenda;
@@ -542,11 +543,14 @@ QString TVendaPDV::LocalizarProduto(const QString& Texto, double& Peso)
     if (T.isEmpty())
         return {};
     // O produto cuja referência ou código de barras é o texto digitado.
-    TConsulta Exato(FModulo.Conexao(),
-                    QStringLiteral("SELECT FIRST 1 PRO.REFERENCIA FROM CAD_PRODUTOS PRO LEFT JOIN "
-                                   "CAD_PRODUTOS_CODBARRAS CB ON CB.ID_PRODUTO = PRO.CODIGO "
-                                   "WHERE PRO.EMPRESA = :EMP AND (PRO.REFERENCIA = :T OR "
-                                   "CB.COD_BARRAS = :T)"));
+    if (!FProdutoExato)
+        FProdutoExato = std::make_unique<TConsulta>(
+            FModulo.Conexao(),
+            QStringLiteral("SELECT FIRST 1 PRO.REFERENCIA FROM CAD_PRODUTOS PRO LEFT JOIN "
+                           "CAD_PRODUTOS_CODBARRAS CB ON CB.ID_PRODUTO = PRO.CODIGO WHERE "
+                           "PRO.EMPRESA = :EMP AND (PRO.REFERENCIA = :T OR CB.COD_BARRAS = :T)"));
+    TConsulta& Exato = *FProdutoExato;
+    Exato.Fechar();
     Exato.Param(QStringLiteral("EMP"), Empresa());
     Exato.Param(QStringLiteral("T"), T);
     Exato.Abrir();
@@ -623,12 +627,6 @@ bool TVendaPDV::AdicionarItem(const QString& Texto)
     EditQtde = QStringLiteral("1");
     if (Quantidade <= 0)
         Quantidade = 1;
-    if (Sim(GetProdutoCampo(Referencia, QStringLiteral("BALANCA"))) && !FLeituraPeso &&
-        PesoEtiqueta <= 0) {
-        Status(QStringLiteral("Aguardando leitura da balança..."));
-        Status(QStringLiteral("Coloque produto na balança. E pressione / "));
-        Quantidade = InformarPesoManual();
-    }
     TConsulta& P = FModulo.QryFBProduto;
     P.Fechar();
     P.Param(QStringLiteral("CBARRA"), Referencia);
@@ -636,6 +634,11 @@ bool TVendaPDV::AdicionarItem(const QString& Texto)
     if (P.Vazia()) {
         Informar(QStringLiteral("Produto \"") + Referencia + QStringLiteral("\" informado não existe."));
         return false;
+    }
+    if (Sim(P.Campo(QStringLiteral("BALANCA")).AsString()) && !FLeituraPeso && PesoEtiqueta <= 0) {
+        Status(QStringLiteral("Aguardando leitura da balança..."));
+        Status(QStringLiteral("Coloque produto na balança. E pressione / "));
+        Quantidade = InformarPesoManual();
     }
     if (ChecarNCMProduto(P.Campo(QStringLiteral("REFERENCIA")).AsString())) {
         Informar(QStringLiteral("Produto: \"") + P.Campo(QStringLiteral("DESCRICAO")).AsString() +
@@ -682,25 +685,23 @@ bool TVendaPDV::InserirItem(double Quantidade, Currency Preco, Currency Desconto
         return false;
     }
     QString Motivo;
-    const int Inserido = [&] {
-        // O motivo de uma falha da rotina vem pelo registro de erro em USUARIOLOG.
-        TConsulta Ultimo(FModulo.Conexao(),
-                         QStringLiteral("SELECT COALESCE(MAX(ID), 0) FROM USUARIOLOG"));
-        Ultimo.Abrir();
-        const qint64 Antes = Ultimo.Campo(0).AsInt64();
-        const int R = SQLInserirItemVenda(Empresa(), FCodigoVenda, FItemID + 1,
-                                          Currency::FromDouble(Quantidade), P, false, Preco, Desconto);
-        if (R == 0) {
-            TConsulta Erro(FModulo.Conexao(),
-                           QStringLiteral("SELECT FIRST 1 ACAO FROM USUARIOLOG WHERE ID > :ID AND "
-                                          "MODULO = 'SQL_ERRO' ORDER BY ID DESC"));
-            Erro.Param(QStringLiteral("ID"), Antes);
-            Erro.Abrir();
-            if (!Erro.Vazia())
-                Motivo = Erro.Campo(0).AsString();
-        }
-        return R;
-    }();
+    const QDateTime Antes = QDateTime::currentDateTime().addSecs(-1);
+    const int Inserido = SQLInserirItemVenda(Empresa(), FCodigoVenda, FItemID + 1,
+                                             Currency::FromDouble(Quantidade), P, false, Preco,
+                                             Desconto);
+    if (Inserido == 0) {
+        // O motivo da falha está no registro que a rotina acabou de gravar em USUARIOLOG.
+        TConsulta Erro(FModulo.Conexao(),
+                       QStringLiteral("SELECT FIRST 1 ACAO FROM USUARIOLOG WHERE MODULO = "
+                                      "'SQL_ERRO' AND ID_USUARIO = :U AND DATA = :DATA AND "
+                                      "HORAS >= :HORA ORDER BY ID DESC"));
+        Erro.Param(QStringLiteral("U"), Operador());
+        Erro.Param(QStringLiteral("DATA"), Antes.date());
+        Erro.Param(QStringLiteral("HORA"), Antes.time());
+        Erro.Abrir();
+        if (!Erro.Vazia())
+            Motivo = Erro.Campo(0).AsString();
+    }
     if (Inserido == 0) {
         // Sem a linha, o estoque que saiu volta (desfeito junto).
         Informar(QStringLiteral("Erro ao inserir o item na venda. O estoque do produto não foi "
@@ -771,6 +772,11 @@ void TVendaPDV::ConfigurarBalanca()
     if (Bal.Ativo())
         Bal.Desativar();
     Bal.SetModelo(Modelo);
+    if (Bal.PosIni() == 0 && Bal.PosFim() == 0) {
+        // O quadro genérico: STX e o peso em seis dígitos.
+        Bal.SetPosIni(2);
+        Bal.SetPosFim(6);
+    }
     Bal.SetPorta(B.BalancaPorta);
     Bal.Device().SetPorta(B.BalancaPorta);
     Bal.Device().SetBaud(B.BalancaVelocidade);

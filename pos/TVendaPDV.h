@@ -160,4 +160,5 @@ private:
     TNFCeService* FNFCeService;
     int FCodigoVenda = 0;
     std::unique_ptr<TConsulta> FGravarTotais;
+    std::unique_ptr<TConsulta> FProdutoExato;
 };
