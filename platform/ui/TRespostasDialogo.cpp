@@ -133,7 +133,8 @@ int TRespostasDialogo::Responder(QDialog& Dialogo)
             break;
         }
         const QChar Maiuscula = Caractere.toUpper();
-        const int Tecla = Maiuscula.unicode() < 0x80 ? int(Maiuscula.unicode()) : int(Qt::Key_unknown);
+        const int Tecla =
+            Maiuscula.unicode() < 0x80 ? int(Maiuscula.unicode()) : int(Qt::Key_unknown);
         EnviarTecla(Dialogo, Tecla, QString(Caractere));
         ++Registro.Passos;
     }

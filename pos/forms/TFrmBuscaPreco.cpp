@@ -26,19 +26,20 @@ void CampoMaiusculas(QLineEdit& Campo)
 
 TFrmBuscaPreco::TFrmBuscaPreco(QWidget* Dono)
     : TDialogoPDV(Dono),
-      qryProduto(*FConexao,
-                 QStringLiteral(" SELECT\n"
-                                "    PRO.CODIGO,\n"
-                                "    PRO.DESCRICAO,\n"
-                                "    CB.COD_BARRAS,\n"
-                                "    PRO.PRC_VENDA\n"
-                                "    FROM CAD_PRODUTOS PRO\n"
-                                "    LEFT JOIN CAD_PRODUTOS_CODBARRAS CB ON CB.ID_PRODUTO = PRO.CODIGO\n"
-                                "    WHERE (PRO.EMPRESA=:EMP) AND (PRO.ATIVO='SIM') AND(\n"
-                                "    UPPER(PRO.DESCRICAO) LIKE UPPER(:Procurar) OR\n"
-                                "    UPPER(PRO.REFERENCIA) LIKE UPPER(:Procurar) OR\n"
-                                "    UPPER(CB.COD_BARRAS) LIKE UPPER(:Procurar))\n"
-                                "    ORDER BY PRO.DESCRICAO")),
+      qryProduto(
+          *FConexao,
+          QStringLiteral(" SELECT\n"
+                         "    PRO.CODIGO,\n"
+                         "    PRO.DESCRICAO,\n"
+                         "    CB.COD_BARRAS,\n"
+                         "    PRO.PRC_VENDA\n"
+                         "    FROM CAD_PRODUTOS PRO\n"
+                         "    LEFT JOIN CAD_PRODUTOS_CODBARRAS CB ON CB.ID_PRODUTO = PRO.CODIGO\n"
+                         "    WHERE (PRO.EMPRESA=:EMP) AND (PRO.ATIVO='SIM') AND(\n"
+                         "    UPPER(PRO.DESCRICAO) LIKE UPPER(:Procurar) OR\n"
+                         "    UPPER(PRO.REFERENCIA) LIKE UPPER(:Procurar) OR\n"
+                         "    UPPER(CB.COD_BARRAS) LIKE UPPER(:Procurar))\n"
+                         "    ORDER BY PRO.DESCRICAO")),
       FUi(std::make_unique<Ui::TFrmBuscaPreco>())
 {
     FUi->setupUi(this);
@@ -101,8 +102,9 @@ void TFrmBuscaPreco::EdtProdutoChange()
     FUi->lblCodigo->setText(qryProduto.Campo(QStringLiteral("CODIGO")).AsString() +
                             QStringLiteral(" - ") +
                             qryProduto.Campo(QStringLiteral("DESCRICAO")).AsString());
-    FUi->LblPreco->setText(QStringLiteral("R$ ") +
-                           FormatarValor(qryProduto.Campo(QStringLiteral("PRC_VENDA")).AsCurrency(), 2));
+    FUi->LblPreco->setText(
+        QStringLiteral("R$ ") +
+        FormatarValor(qryProduto.Campo(QStringLiteral("PRC_VENDA")).AsCurrency(), 2));
 }
 
 bool TFrmBuscaPreco::FormKeyDown(QKeyEvent& Tecla)

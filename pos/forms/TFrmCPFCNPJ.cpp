@@ -12,7 +12,8 @@
 
 TFrmCPFCNPJ* FrmCPFCNPJ = nullptr;
 
-TFrmCPFCNPJ::TFrmCPFCNPJ(QWidget* Dono) : TDialogoPDV(Dono), FUi(std::make_unique<Ui::TFrmCPFCNPJ>())
+TFrmCPFCNPJ::TFrmCPFCNPJ(QWidget* Dono)
+    : TDialogoPDV(Dono), FUi(std::make_unique<Ui::TFrmCPFCNPJ>())
 {
     FUi->setupUi(this);
     FrmCPFCNPJ = this;

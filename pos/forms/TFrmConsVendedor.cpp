@@ -12,13 +12,13 @@
 TFrmConsVendedor* FrmConsVendedor = nullptr;
 
 TFrmConsVendedor::TFrmConsVendedor(QWidget* Dono)
-    : TDialogoPDV(Dono), QryVendedor(*FConexao,
-                                     QStringLiteral("select codigo, nome from cad_colaborador\n"
-                                                    "where \n"
-                                                    "nome like :nome\n"
-                                                    "and\n"
-                                                    "classificacao = 'VENDEDOR'\n"
-                                                    "order by nome")),
+    : TDialogoPDV(Dono),
+      QryVendedor(*FConexao, QStringLiteral("select codigo, nome from cad_colaborador\n"
+                                            "where \n"
+                                            "nome like :nome\n"
+                                            "and\n"
+                                            "classificacao = 'VENDEDOR'\n"
+                                            "order by nome")),
       FUi(std::make_unique<Ui::TFrmConsVendedor>())
 {
     FUi->setupUi(this);

@@ -55,7 +55,8 @@ bool TFrmInformarPesoManual::FormKeyDown(QKeyEvent& Tecla)
     if (Tecla.modifiers() & (Qt::ControlModifier | Qt::AltModifier))
         return false;
     if (!Texto.isEmpty() && Texto.at(0).isPrint())
-        return !(Texto.at(0).isDigit() || Texto == QLatin1String(",") || Texto == QLatin1String("."));
+        return !(Texto.at(0).isDigit() || Texto == QLatin1String(",") ||
+                 Texto == QLatin1String("."));
     return false;
 }
 

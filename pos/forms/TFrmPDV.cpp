@@ -53,10 +53,12 @@ bool Balanca(const QString& Valor)
 
 QString Valor(const TConsulta& Q, const char* Campo)
 {
-    return FormatarValor(const_cast<TConsulta&>(Q).Campo(QString::fromLatin1(Campo)).AsCurrency(), 2);
+    return FormatarValor(const_cast<TConsulta&>(Q).Campo(QString::fromLatin1(Campo)).AsCurrency(),
+                         2);
 }
 
-void DefinirColunas(TConsulta& Consulta, std::initializer_list<std::pair<const char*, const char*>> Colunas)
+void DefinirColunas(TConsulta& Consulta,
+                    std::initializer_list<std::pair<const char*, const char*>> Colunas)
 {
     for (const auto& [Campo, Rotulo] : Colunas)
         Consulta.DefinirCampo(QString::fromLatin1(Campo)).DefinirRotulo(QString::fromUtf8(Rotulo));
@@ -80,8 +82,8 @@ void EsticarDescricao(QTableView& Grade, TModeloConsulta& Modelo)
     }
 }
 
-const QStringList ColunasItens{"ITEM", "CODIGOBARRA", "DESCRICAO", "QUANTIDADE", "UND", "VLR_UNIT",
-                               "VLR_TOTAL"};
+const QStringList ColunasItens{"ITEM", "CODIGOBARRA", "DESCRICAO", "QUANTIDADE",
+                               "UND",  "VLR_UNIT",    "VLR_TOTAL"};
 const QStringList ColunasPesquisa{"REFERENCIA", "DESCRICAO", "ESTOQUESALDO", "PRC_VENDA"};
 
 } // namespace
@@ -127,17 +129,24 @@ TFrmPDV::TFrmPDV(QWidget* Dono) : QDialog(Dono), FUi(std::make_unique<Ui::TFrmPD
 
     // Grades: os itens da venda e a pesquisa, pintadas pelo desenho comum.
     TModuloPDV& M = *ModuloPDV;
-    DefinirColunas(M.QryVendaItem, {{"ITEM", "ITEM"}, {"CODIGOBARRA", "CÓDIGO"},
-                                    {"DESCRICAO", "DESCRIÇÃO"}, {"QUANTIDADE", "QTD"},
-                                    {"UND", "UND"}, {"VLR_UNIT", "VL. UNIT"},
+    DefinirColunas(M.QryVendaItem, {{"ITEM", "ITEM"},
+                                    {"CODIGOBARRA", "CÓDIGO"},
+                                    {"DESCRICAO", "DESCRIÇÃO"},
+                                    {"QUANTIDADE", "QTD"},
+                                    {"UND", "UND"},
+                                    {"VLR_UNIT", "VL. UNIT"},
                                     {"VLR_TOTAL", "VL. TOTAL"}});
-    DefinirColunas(M.QryPesqProd, {{"REFERENCIA", "Referencia"}, {"DESCRICAO", "DESCRIÇÃO"},
-                                   {"ESTOQUESALDO", "Estoque"}, {"PRC_VENDA", "Preço de Venda"}});
+    DefinirColunas(M.QryPesqProd, {{"REFERENCIA", "Referencia"},
+                                   {"DESCRICAO", "DESCRIÇÃO"},
+                                   {"ESTOQUESALDO", "Estoque"},
+                                   {"PRC_VENDA", "Preço de Venda"}});
     for (TConsulta* Q : {&M.QryVendaItem, &M.QryPesqProd}) {
         for (const char* Campo : {"VLR_UNIT", "VLR_TOTAL", "PRC_VENDA"})
-            Q->DefinirCampo(QString::fromLatin1(Campo)).DefinirFormatoExibicao(QStringLiteral("#,##0.00"));
+            Q->DefinirCampo(QString::fromLatin1(Campo))
+                .DefinirFormatoExibicao(QStringLiteral("#,##0.00"));
     }
-    M.QryVendaItem.DefinirCampo(QStringLiteral("QUANTIDADE")).DefinirFormatoExibicao(QStringLiteral("#,##0.###"));
+    M.QryVendaItem.DefinirCampo(QStringLiteral("QUANTIDADE"))
+        .DefinirFormatoExibicao(QStringLiteral("#,##0.###"));
     FModeloItens = new TModeloConsulta(&M.QryVendaItem, this);
     FModeloPesquisa = new TModeloConsulta(&M.QryPesqProd, this);
     FUi->JvDBGrid1->setModel(FModeloItens);
@@ -193,16 +202,46 @@ TFrmPDV::~TFrmPDV()
         FrmPDV = nullptr;
 }
 
-QLineEdit* TFrmPDV::EdtProdutoP() const { return FUi->EdtProdutoP; }
-QTableView* TFrmPDV::DBGridBuscaP() const { return FUi->DBGridBuscaP; }
-QTableView* TFrmPDV::JvDBGrid1() const { return FUi->JvDBGrid1; }
-QLabel* TFrmPDV::lblQtde() const { return FUi->lblQtde; }
-QLabel* TFrmPDV::lblPrecoUnit() const { return FUi->lblPrecoUnit; }
-QLabel* TFrmPDV::lblTotalItem() const { return FUi->lblTotalItem; }
-QLabel* TFrmPDV::lblValorTotal() const { return FUi->lblValorTotal; }
-QLabel* TFrmPDV::lbStatus() const { return FUi->lbStatus; }
-QLabel* TFrmPDV::lbVendedor() const { return FUi->lbVendedor; }
-QLabel* TFrmPDV::lblTipoDFe() const { return FUi->lblTipoDFe; }
+QLineEdit* TFrmPDV::EdtProdutoP() const
+{
+    return FUi->EdtProdutoP;
+}
+QTableView* TFrmPDV::DBGridBuscaP() const
+{
+    return FUi->DBGridBuscaP;
+}
+QTableView* TFrmPDV::JvDBGrid1() const
+{
+    return FUi->JvDBGrid1;
+}
+QLabel* TFrmPDV::lblQtde() const
+{
+    return FUi->lblQtde;
+}
+QLabel* TFrmPDV::lblPrecoUnit() const
+{
+    return FUi->lblPrecoUnit;
+}
+QLabel* TFrmPDV::lblTotalItem() const
+{
+    return FUi->lblTotalItem;
+}
+QLabel* TFrmPDV::lblValorTotal() const
+{
+    return FUi->lblValorTotal;
+}
+QLabel* TFrmPDV::lbStatus() const
+{
+    return FUi->lbStatus;
+}
+QLabel* TFrmPDV::lbVendedor() const
+{
+    return FUi->lbVendedor;
+}
+QLabel* TFrmPDV::lblTipoDFe() const
+{
+    return FUi->lblTipoDFe;
+}
 
 void TFrmPDV::LigarLogica()
 {
@@ -276,6 +315,10 @@ void TFrmPDV::LigarBotoes()
     };
     for (const auto& [Botao, Acao] : Botoes)
         LigarProtegido(Botao, &QPushButton::clicked, this, Acao);
+    connect(FUi->btnAbrirGaveta, &QPushButton::clicked, this, [this] {
+        OcultarPaineis();
+        ExecutarProtegido([this] { FVenda->AbrirGaveta(); });
+    });
     connect(FUi->btnMinimizar, &QPushButton::clicked, this, &QWidget::showMinimized);
     connect(FUi->btnCaixa, &QPushButton::clicked, this, [this] { AlternarPainel(FUi->pnCaixa); });
     connect(FUi->btnProdutos, &QPushButton::clicked, this,
@@ -395,7 +438,8 @@ bool TFrmPDV::eventFilter(QObject* Objeto, QEvent* Evento)
     // As teclas do campo do produto, depois das da tela.
     if (Objeto == FUi->EdtProdutoP && Evento->type() == QEvent::KeyPress) {
         bool Consumida = true;
-        ExecutarProtegido([&] { Consumida = EdtProdutoPKeyPress(*static_cast<QKeyEvent*>(Evento)); });
+        ExecutarProtegido(
+            [&] { Consumida = EdtProdutoPKeyPress(*static_cast<QKeyEvent*>(Evento)); });
         if (Consumida)
             return true;
     }

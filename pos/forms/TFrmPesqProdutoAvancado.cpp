@@ -28,11 +28,12 @@ TFrmPesqProdutoAvancado::TFrmPesqProdutoAvancado(QWidget* Dono)
                                                            {"DESCRICAO", "Descrição"},
                                                            {"PRC_VENDA", "Preço"},
                                                            {"ESTOQUESALDO", "Estoque"}};
-    for (const char* Oculta : {"CFOP_DENTRO_ESTADO", "COD_BARRAS", "ID_NCM", "UNIDADE",
-                               "LOCAL_ESTOQUE"})
+    for (const char* Oculta :
+         {"CFOP_DENTRO_ESTADO", "COD_BARRAS", "ID_NCM", "UNIDADE", "LOCAL_ESTOQUE"})
         QryPesquisa.DefinirCampo(QString::fromLatin1(Oculta)).DefinirVisivel(false);
     for (const auto& [Campo, Rotulo] : Colunas)
-        QryPesquisa.DefinirCampo(QString::fromLatin1(Campo)).DefinirRotulo(QString::fromUtf8(Rotulo));
+        QryPesquisa.DefinirCampo(QString::fromLatin1(Campo))
+            .DefinirRotulo(QString::fromUtf8(Rotulo));
     QryPesquisa.DefinirCampo(QStringLiteral("PRC_VENDA"))
         .DefinirFormatoExibicao(QStringLiteral("#,##0.00"));
     FModelo = new TModeloConsulta(&QryPesquisa, this);
@@ -62,13 +63,34 @@ TFrmPesqProdutoAvancado::~TFrmPesqProdutoAvancado()
         FrmPesqProdutoAvancado = nullptr;
 }
 
-QLineEdit* TFrmPesqProdutoAvancado::edtCod() const { return FUi->edtCod; }
-QLineEdit* TFrmPesqProdutoAvancado::edtDescricao() const { return FUi->edtDescricao; }
-QLineEdit* TFrmPesqProdutoAvancado::edtReferencia() const { return FUi->edtReferencia; }
-QLineEdit* TFrmPesqProdutoAvancado::edtAplicacao() const { return FUi->edtAplicacao; }
-QLineEdit* TFrmPesqProdutoAvancado::edtMarca() const { return FUi->edtMarca; }
-QLineEdit* TFrmPesqProdutoAvancado::edtBarra() const { return FUi->edtBarra; }
-QTableView* TFrmPesqProdutoAvancado::DBGrid1() const { return FUi->DBGrid1; }
+QLineEdit* TFrmPesqProdutoAvancado::edtCod() const
+{
+    return FUi->edtCod;
+}
+QLineEdit* TFrmPesqProdutoAvancado::edtDescricao() const
+{
+    return FUi->edtDescricao;
+}
+QLineEdit* TFrmPesqProdutoAvancado::edtReferencia() const
+{
+    return FUi->edtReferencia;
+}
+QLineEdit* TFrmPesqProdutoAvancado::edtAplicacao() const
+{
+    return FUi->edtAplicacao;
+}
+QLineEdit* TFrmPesqProdutoAvancado::edtMarca() const
+{
+    return FUi->edtMarca;
+}
+QLineEdit* TFrmPesqProdutoAvancado::edtBarra() const
+{
+    return FUi->edtBarra;
+}
+QTableView* TFrmPesqProdutoAvancado::DBGrid1() const
+{
+    return FUi->DBGrid1;
+}
 
 void TFrmPesqProdutoAvancado::FiltrarProdutos()
 {
@@ -86,18 +108,21 @@ void TFrmPesqProdutoAvancado::FiltrarProdutos()
     }
     if (!FUi->edtReferencia->text().trimmed().isEmpty()) {
         Condicoes += QStringLiteral(" AND PRO.REFERENCIA LIKE :REFERENCIA");
-        Parametros.append({QStringLiteral("REFERENCIA"), FUi->edtReferencia->text() + QLatin1Char('%')});
+        Parametros.append(
+            {QStringLiteral("REFERENCIA"), FUi->edtReferencia->text() + QLatin1Char('%')});
     }
     if (!FUi->edtBarra->text().trimmed().isEmpty()) {
         Condicoes += QStringLiteral(" AND CB.COD_BARRAS = :COD_BARRAS");
         Parametros.append({QStringLiteral("COD_BARRAS"), FUi->edtBarra->text().trimmed()});
     }
-    const bool SoComEstoque = FParametros && FParametros->Alerta.EstoqueNegativo == QLatin1String("NAO");
+    const bool SoComEstoque =
+        FParametros && FParametros->Alerta.EstoqueNegativo == QLatin1String("NAO");
     QryPesquisa.DefinirSql(
-        QStringLiteral(" SELECT PRO.CODIGO, PRO.DESCRICAO,PRO.CFOP_DENTRO_ESTADO, CB.COD_BARRAS, "
-                       "PRO.ID_NCM, PRO.REFERENCIA, PRO.PRC_VENDA, PRO.ESTOQUESALDO, PRO.UNIDADE, "
-                       "PRO.LOCAL_ESTOQUE FROM CAD_PRODUTOS PRO LEFT JOIN CAD_PRODUTOS_CODBARRAS CB "
-                       "ON CB.ID_PRODUTO = PRO.CODIGO WHERE (PRO.EMPRESA=:EMP) ") +
+        QStringLiteral(
+            " SELECT PRO.CODIGO, PRO.DESCRICAO,PRO.CFOP_DENTRO_ESTADO, CB.COD_BARRAS, "
+            "PRO.ID_NCM, PRO.REFERENCIA, PRO.PRC_VENDA, PRO.ESTOQUESALDO, PRO.UNIDADE, "
+            "PRO.LOCAL_ESTOQUE FROM CAD_PRODUTOS PRO LEFT JOIN CAD_PRODUTOS_CODBARRAS CB "
+            "ON CB.ID_PRODUTO = PRO.CODIGO WHERE (PRO.EMPRESA=:EMP) ") +
         (SoComEstoque ? QStringLiteral("and (PRO.ESTOQUESALDO>0) ") : QString()) + Condicoes +
         QStringLiteral(" ORDER BY PRO.DESCRICAO"));
     QryPesquisa.Param(QStringLiteral("EMP"), FSistema->Empresa());

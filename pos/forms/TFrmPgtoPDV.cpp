@@ -23,7 +23,8 @@ QString Reais(Currency Valor)
 
 } // namespace
 
-TFrmPgtoPDV::TFrmPgtoPDV(QWidget* Dono) : TDialogoPDV(Dono), FUi(std::make_unique<Ui::TFrmPgtoPDV>())
+TFrmPgtoPDV::TFrmPgtoPDV(QWidget* Dono)
+    : TDialogoPDV(Dono), FUi(std::make_unique<Ui::TFrmPgtoPDV>())
 {
     FUi->setupUi(this);
     FrmPgtoPDV = this;
@@ -50,14 +51,38 @@ TFrmPgtoPDV::~TFrmPgtoPDV()
         FrmPgtoPDV = nullptr;
 }
 
-QLabel* TFrmPgtoPDV::lblPagar() const { return FUi->lblPagar; }
-QLabel* TFrmPgtoPDV::lblRecebido() const { return FUi->lblRecebido; }
-QLabel* TFrmPgtoPDV::lblDesconto() const { return FUi->lblDesconto; }
-QLabel* TFrmPgtoPDV::lblReceber() const { return FUi->lblReceber; }
-QLabel* TFrmPgtoPDV::lblTroco() const { return FUi->lblTroco; }
-QGroupBox* TFrmPgtoPDV::grpTroco() const { return FUi->grpTroco; }
-QGroupBox* TFrmPgtoPDV::grpDesconto() const { return FUi->grpDesconto; }
-QPlainTextEdit* TFrmPgtoPDV::MemRecebimento() const { return FUi->MemRecebimento; }
+QLabel* TFrmPgtoPDV::lblPagar() const
+{
+    return FUi->lblPagar;
+}
+QLabel* TFrmPgtoPDV::lblRecebido() const
+{
+    return FUi->lblRecebido;
+}
+QLabel* TFrmPgtoPDV::lblDesconto() const
+{
+    return FUi->lblDesconto;
+}
+QLabel* TFrmPgtoPDV::lblReceber() const
+{
+    return FUi->lblReceber;
+}
+QLabel* TFrmPgtoPDV::lblTroco() const
+{
+    return FUi->lblTroco;
+}
+QGroupBox* TFrmPgtoPDV::grpTroco() const
+{
+    return FUi->grpTroco;
+}
+QGroupBox* TFrmPgtoPDV::grpDesconto() const
+{
+    return FUi->grpDesconto;
+}
+QPlainTextEdit* TFrmPgtoPDV::MemRecebimento() const
+{
+    return FUi->MemRecebimento;
+}
 
 void TFrmPgtoPDV::showEvent(QShowEvent* Evento)
 {
@@ -126,11 +151,13 @@ void TFrmPgtoPDV::CalcularTotais()
     if (FValorProdutos > Currency())
         Linhas << Linha("Valor Total: ", FValorProdutos);
     Linhas << QString();
-    const std::pair<const char*, Currency> Itens[] = {
-        {"Desconto: ", FValDesconto},        {"Dinheiro: ", FDinheiro},
-        {"Cartão de Débito: ", FDebito},     {"Cartão de Crédito: ", FCredito},
-        {"Parcelado (Crediário): ", FParcelas}, {"Cheque: ", FCheque},
-        {"PIX: ", FPIX}};
+    const std::pair<const char*, Currency> Itens[] = {{"Desconto: ", FValDesconto},
+                                                      {"Dinheiro: ", FDinheiro},
+                                                      {"Cartão de Débito: ", FDebito},
+                                                      {"Cartão de Crédito: ", FCredito},
+                                                      {"Parcelado (Crediário): ", FParcelas},
+                                                      {"Cheque: ", FCheque},
+                                                      {"PIX: ", FPIX}};
     for (const auto& [Rotulo, Valor] : Itens) {
         if (Valor != Currency())
             Linhas << Linha(Rotulo, Valor);
@@ -176,7 +203,8 @@ void TFrmPgtoPDV::ReceberDinheiro()
                           QStringLiteral("Recebimento Dinheiro"));
         return;
     }
-    FDinheiro += InformarValor(QStringLiteral("Dinheiro"), false, mReceber, QStringLiteral("DINHEIRO"));
+    FDinheiro +=
+        InformarValor(QStringLiteral("Dinheiro"), false, mReceber, QStringLiteral("DINHEIRO"));
     CalcularTotais();
 }
 

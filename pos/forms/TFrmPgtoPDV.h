@@ -41,7 +41,8 @@ public:
     void CalcularTotais();
     void LimparValores();
     /// Pede um valor pelo diálogo de valor; 0 quando nada falta receber ou o operador cancela.
-    Currency InformarValor(const QString& Caption, bool Cartao, Currency Valor, const QString& Tipo);
+    Currency InformarValor(const QString& Caption, bool Cartao, Currency Valor,
+                           const QString& Tipo);
     void ReceberDinheiro();
     void ConcluirPagamento();
     /// F11: pergunta e limpa todos os pagamentos da venda.

@@ -49,7 +49,8 @@ TEST_F(TelaVenda, DocumentoDoClienteValidadoAntesDeFechar)
         EXPECT_EQ(Dialogo.EditDocumento()->text(), QString::fromUtf8(C.Documento));
         if (C.Aviso) {
             ASSERT_EQ(Avisos().size(), 1);
-            EXPECT_TRUE(Avisos().first().contains(QString::fromUtf8(C.Aviso))) << Avisos().first().toStdString();
+            EXPECT_TRUE(Avisos().first().contains(QString::fromUtf8(C.Aviso)))
+                << Avisos().first().toStdString();
             EXPECT_TRUE(Respostas.Registros(QStringLiteral("TFrmCPFCNPJ")).first().FicouAberto);
         } else {
             EXPECT_TRUE(Avisos().isEmpty());
@@ -70,7 +71,8 @@ TEST_F(TelaVenda, DescontoEmPercentualOuValorComOsLimites)
     Dialogo.FReceber = Currency(25);
     Dialogo.DefinirPercentual(Currency());
     Mostrar(Dialogo);
-    EXPECT_EQ(Dialogo.findChild<QLabel*>(QStringLiteral("lblReceber"))->text(), "A Receber: R$ 25,00");
+    EXPECT_EQ(Dialogo.findChild<QLabel*>(QStringLiteral("lblReceber"))->text(),
+              "A Receber: R$ 25,00");
     // 10% de 25,00: o valor aparece ao sair do campo (Enter passa ao próximo).
     Dialogo.EditDesconto()->selectAll();
     QTest::keyClicks(Dialogo.EditDesconto(), QStringLiteral("10"));
@@ -169,8 +171,7 @@ TEST_F(TelaVenda, BuscaPrecoMostraOPrimeiroQueComecaPeloTexto)
     for (const auto& [Texto, Codigo, Preco] :
          {std::tuple{"caf", "1 - CAFE TORRADO 500G", "R$ 12,50"},
           std::tuple{"ACU0", "2 - ACUCAR CRISTAL 1KG", "R$ 4,90"},
-          std::tuple{"7891000", "1 - CAFE TORRADO 500G", "R$ 12,50"},
-          std::tuple{"ZZZ", "", ""}}) {
+          std::tuple{"7891000", "1 - CAFE TORRADO 500G", "R$ 12,50"}, std::tuple{"ZZZ", "", ""}}) {
         Busca.EdtProduto()->clear();
         QTest::keyClicks(Busca.EdtProduto(), QString::fromUtf8(Texto));
         EXPECT_EQ(Busca.EdtProduto()->text(), QString::fromUtf8(Texto).toUpper());

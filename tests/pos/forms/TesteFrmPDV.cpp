@@ -26,32 +26,45 @@ protected:
         Base.NomeTerminal = QStringLiteral("CAIXA01");
         BaseDados = &Base;
         FSistema->SetArquivoCFG(Pasta.filePath(QStringLiteral("Orvi.ini")));
-        Ambiente.Executar(QStringLiteral(
-            "INSERT INTO CONFIG_TERMINAIS (NOME, EMPRESA, PDVTIPOFISCAL, NFCE_DANFE, ABRIRGAVETA, "
-            "MODELOESCPOS, PORTAESCPOS, NFCE_QRCODE) VALUES ('CAIXA01', 1, 'NAOFISCAL', 'PDV', "
-            "'NAO', '1', '%1', 2);"
-            "INSERT INTO CAD_CLIENTES (CODIGO, NOME) VALUES (1, 'CONSUMIDOR FINAL');"
-            "INSERT INTO CAD_NCM (CODIGO, DESCRICAO) VALUES ('10063021', 'ARROZ');"
-            "INSERT INTO CAD_NCM (CODIGO, DESCRICAO) VALUES ('04069000', 'QUEIJO');"
-            "INSERT INTO CAD_IBPT (ID, EXTIPI, TIPO, ALIQ_NACIONAL, ALIQ_IMPORTADO, ALIQ_ESTADUAL, "
-            "ALIQ_MUNICIPAL) VALUES ('10063021', '', 0, 4.2, 6, 7, 0);"
-            "INSERT INTO CAD_IBPT (ID, EXTIPI, TIPO, ALIQ_NACIONAL, ALIQ_IMPORTADO, ALIQ_ESTADUAL, "
-            "ALIQ_MUNICIPAL) VALUES ('04069000', '', 0, 9.8, 12, 18, 0);"
-            "INSERT INTO CAD_PRODUTOS (CODIGO, EMPRESA, REFERENCIA, DESCRICAO, UNIDADE, PRC_VENDA, "
-            "PRC_CUSTO, ESTOQUESALDO, ATIVO, BALANCA, ID_NCM, ID_CST_ORIGEM, ALIQ_ICMS, "
-            "CFOP_DENTRO_ESTADO) VALUES (11, 1, '1001', 'ARROZ 5KG', 'UN', 22.50, 18, 100, 'SIM', "
-            "'NAO', '10063021', 0, 18, 5102);"
-            "INSERT INTO CAD_PRODUTOS_CODBARRAS (ID_PRODUTO, COD_BARRAS) VALUES (11, '7891000315507');"
-            "INSERT INTO CAD_PRODUTOS (CODIGO, EMPRESA, REFERENCIA, DESCRICAO, UNIDADE, PRC_VENDA, "
-            "ESTOQUESALDO, ATIVO, BALANCA, ID_NCM, ALIQ_ICMS, CFOP_DENTRO_ESTADO) VALUES (12, 1, "
-            "'2002', 'QUEIJO MINAS KG', 'KG', 40, 50, 'SIM', 'SIM', '04069000', 0, 5405);"
-            "INSERT INTO CAD_PRODUTOS (CODIGO, EMPRESA, REFERENCIA, DESCRICAO, UNIDADE, PRC_VENDA, "
-            "ESTOQUESALDO, ATIVO, BALANCA, ID_NCM, ALIQ_ICMS, CFOP_DENTRO_ESTADO) VALUES (13, 1, "
-            "'3003', 'FEIJAO PRETO 1KG', 'UN', 8.60, 50, 'SIM', 'NAO', '10063021', 18, 5102);"
-            "INSERT INTO CAD_PRODUTOS (CODIGO, EMPRESA, REFERENCIA, DESCRICAO, UNIDADE, PRC_VENDA, "
-            "ESTOQUESALDO, ATIVO, BALANCA, ID_NCM, ALIQ_ICMS, CFOP_DENTRO_ESTADO) VALUES (14, 1, "
-            "'3004', 'FEIJAO CARIOCA 1KG', 'UN', 7.90, 50, 'SIM', 'NAO', '10063021', 18, 5102)")
-                              .arg(Pasta.filePath(QStringLiteral("cupom.prn"))));
+        Ambiente.Executar(
+            QStringLiteral(
+                "INSERT INTO CONFIG_TERMINAIS (NOME, EMPRESA, PDVTIPOFISCAL, NFCE_DANFE, "
+                "ABRIRGAVETA, "
+                "MODELOESCPOS, PORTAESCPOS, NFCE_QRCODE) VALUES ('CAIXA01', 1, 'NAOFISCAL', 'PDV', "
+                "'NAO', '1', '%1', 2);"
+                "INSERT INTO CAD_CLIENTES (CODIGO, NOME) VALUES (1, 'CONSUMIDOR FINAL');"
+                "INSERT INTO CAD_NCM (CODIGO, DESCRICAO) VALUES ('10063021', 'ARROZ');"
+                "INSERT INTO CAD_NCM (CODIGO, DESCRICAO) VALUES ('04069000', 'QUEIJO');"
+                "INSERT INTO CAD_IBPT (ID, EXTIPI, TIPO, ALIQ_NACIONAL, ALIQ_IMPORTADO, "
+                "ALIQ_ESTADUAL, "
+                "ALIQ_MUNICIPAL) VALUES ('10063021', '', 0, 4.2, 6, 7, 0);"
+                "INSERT INTO CAD_IBPT (ID, EXTIPI, TIPO, ALIQ_NACIONAL, ALIQ_IMPORTADO, "
+                "ALIQ_ESTADUAL, "
+                "ALIQ_MUNICIPAL) VALUES ('04069000', '', 0, 9.8, 12, 18, 0);"
+                "INSERT INTO CAD_PRODUTOS (CODIGO, EMPRESA, REFERENCIA, DESCRICAO, UNIDADE, "
+                "PRC_VENDA, "
+                "PRC_CUSTO, ESTOQUESALDO, ATIVO, BALANCA, ID_NCM, ID_CST_ORIGEM, ALIQ_ICMS, "
+                "CFOP_DENTRO_ESTADO) VALUES (11, 1, '1001', 'ARROZ 5KG', 'UN', 22.50, 18, 100, "
+                "'SIM', "
+                "'NAO', '10063021', 0, 18, 5102);"
+                "INSERT INTO CAD_PRODUTOS_CODBARRAS (ID_PRODUTO, COD_BARRAS) VALUES (11, "
+                "'7891000315507');"
+                "INSERT INTO CAD_PRODUTOS (CODIGO, EMPRESA, REFERENCIA, DESCRICAO, UNIDADE, "
+                "PRC_VENDA, "
+                "ESTOQUESALDO, ATIVO, BALANCA, ID_NCM, ALIQ_ICMS, CFOP_DENTRO_ESTADO) VALUES (12, "
+                "1, "
+                "'2002', 'QUEIJO MINAS KG', 'KG', 40, 50, 'SIM', 'SIM', '04069000', 0, 5405);"
+                "INSERT INTO CAD_PRODUTOS (CODIGO, EMPRESA, REFERENCIA, DESCRICAO, UNIDADE, "
+                "PRC_VENDA, "
+                "ESTOQUESALDO, ATIVO, BALANCA, ID_NCM, ALIQ_ICMS, CFOP_DENTRO_ESTADO) VALUES (13, "
+                "1, "
+                "'3003', 'FEIJAO PRETO 1KG', 'UN', 8.60, 50, 'SIM', 'NAO', '10063021', 18, 5102);"
+                "INSERT INTO CAD_PRODUTOS (CODIGO, EMPRESA, REFERENCIA, DESCRICAO, UNIDADE, "
+                "PRC_VENDA, "
+                "ESTOQUESALDO, ATIVO, BALANCA, ID_NCM, ALIQ_ICMS, CFOP_DENTRO_ESTADO) VALUES (14, "
+                "1, "
+                "'3004', 'FEIJAO CARIOCA 1KG', 'UN', 7.90, 50, 'SIM', 'NAO', '10063021', 18, 5102)")
+                .arg(Pasta.filePath(QStringLiteral("cupom.prn"))));
         FParametros->Alerta.EstoqueNegativo = QStringLiteral("NAO");
         FParametros->Empresa.NomeFantasia = QStringLiteral("LOJA UM");
         SQLAbreCaixaPDV(1, 0, QStringLiteral("CAIXA01"), 100);
@@ -101,8 +114,9 @@ protected:
     }
     double Saldo(int Produto)
     {
-        return Ambiente.Valor(QStringLiteral("SELECT ESTOQUESALDO FROM CAD_PRODUTOS WHERE CODIGO = %1")
-                                  .arg(Produto))
+        return Ambiente
+            .Valor(QStringLiteral("SELECT ESTOQUESALDO FROM CAD_PRODUTOS WHERE CODIGO = %1")
+                       .arg(Produto))
             .toDouble();
     }
 
@@ -172,9 +186,10 @@ TEST_F(TelaPDV, VendaPeloTecladoAteOTrocoEmDinheiro)
     ASSERT_EQ(Pagamentos.size(), 1);
     EXPECT_EQ(Pagamentos.first().Resultado, QDialog::Accepted);
     const auto Lido = [&](const char* Campo) {
-        return Ambiente.Valor(QStringLiteral("SELECT %1 FROM VENDAS WHERE CODIGO = %2")
-                                  .arg(QString::fromLatin1(Campo))
-                                  .arg(Venda))
+        return Ambiente
+            .Valor(QStringLiteral("SELECT %1 FROM VENDAS WHERE CODIGO = %2")
+                       .arg(QString::fromLatin1(Campo))
+                       .arg(Venda))
             .toDouble();
     };
     EXPECT_DOUBLE_EQ(Lido("VALORRECEBIDO"), 100);
@@ -190,7 +205,8 @@ TEST_F(TelaPDV, F5RecusaTotalZeroBalancaSemPesoEPagamentoMenor)
     Tecla(Qt::Key_F3);
     // Sem itens: nada a receber, nenhum diálogo de pagamento.
     Tecla(Qt::Key_F5);
-    EXPECT_TRUE(Avisos().last().contains("Não há valor a receber na venda.")) << Avisos().join('\n').toStdString();
+    EXPECT_TRUE(Avisos().last().contains("Não há valor a receber na venda."))
+        << Avisos().join('\n').toStdString();
     EXPECT_TRUE(Respostas.Registros(QStringLiteral("TFrmPgtoPDV")).isEmpty());
 
     // O queijo de balança: o peso manual cancelado deixa a linha sem peso, que barra o próximo
@@ -199,7 +215,8 @@ TEST_F(TelaPDV, F5RecusaTotalZeroBalancaSemPesoEPagamentoMenor)
     Respostas.Teclar({Qt::Key_Escape});
     Digitar(QStringLiteral("2002"));
     Digitar(QStringLiteral("3003"));
-    EXPECT_TRUE(Avisos().last().contains("Produto [QUEIJO MINAS KG] ainda não foi pesado na balança"))
+    EXPECT_TRUE(
+        Avisos().last().contains("Produto [QUEIJO MINAS KG] ainda não foi pesado na balança"))
         << Avisos().join('\n').toStdString();
     Tecla(Qt::Key_F5);
     EXPECT_TRUE(Avisos().last().contains("ainda não foi pesado na balança"))
@@ -223,6 +240,49 @@ TEST_F(TelaPDV, F5RecusaTotalZeroBalancaSemPesoEPagamentoMenor)
     EXPECT_FALSE(Tela->Venda().FPagamentoIniciado);
     EXPECT_DOUBLE_EQ(Coluna(QStringLiteral("VALORDINHEIRO")).toDouble(), 0);
     EXPECT_EQ(Coluna(QStringLiteral("STATUS")).toString(), "ABERTO");
+}
+
+TEST_F(TelaPDV, TeclasDeComandoCancelamentoESaida)
+{
+    Tecla(Qt::Key_F3);
+    Digitar(QStringLiteral("2*"), false);
+    Digitar(QStringLiteral("1001"));
+    EXPECT_EQ(Saldo(11), 98);
+    // Shift com letra fora do mapa escreve no campo; sem produto, Enter limpa sem aviso.
+    QTest::keyClick(Tela->EdtProdutoP(), Qt::Key_X, Qt::ShiftModifier);
+    QTest::keyClicks(Tela->EdtProdutoP(), QStringLiteral("yz"));
+    EXPECT_EQ(Tela->EdtProdutoP()->text(), "XYZ");
+    QTest::keyClick(Tela->EdtProdutoP(), Qt::Key_Return);
+    EXPECT_TRUE(Tela->EdtProdutoP()->text().isEmpty());
+    // "-" e Del limpam o campo; Alt+F4 não cancela item.
+    QTest::keyClicks(Tela->EdtProdutoP(), QStringLiteral("ABC-"));
+    EXPECT_TRUE(Tela->EdtProdutoP()->text().isEmpty());
+    Tecla(Qt::Key_F4, Qt::AltModifier);
+    EXPECT_TRUE(Respostas.Registros(QStringLiteral("TFrmExcluirItem")).isEmpty());
+    EXPECT_TRUE(Avisos().isEmpty()) << Avisos().join('\n').toStdString();
+
+    // F6 com "não" mantém a venda; com "sim" a apaga e devolve o estoque.
+    const int Venda = Tela->Venda().CodigoVenda();
+    Respostas.Clicar(QStringLiteral("btn_Nao"));
+    Tecla(Qt::Key_F6);
+    EXPECT_TRUE(Tela->Venda().FVendaIniciada);
+    Tecla(Qt::Key_F6);
+    EXPECT_FALSE(Tela->Venda().FVendaIniciada);
+    EXPECT_EQ(
+        Ambiente.Contar(QStringLiteral("SELECT COUNT(*) FROM VENDAS WHERE CODIGO = %1").arg(Venda)),
+        0);
+    EXPECT_EQ(Saldo(11), 100);
+
+    // Esc com venda na tela pergunta; "não" fica, "sim" cancela a venda e fecha a tela.
+    Tecla(Qt::Key_F3);
+    Digitar(QStringLiteral("1001"));
+    Respostas.Clicar(QStringLiteral("btn_Nao"));
+    Tecla(Qt::Key_Escape);
+    EXPECT_TRUE(Tela->isVisible());
+    Tecla(Qt::Key_Escape);
+    EXPECT_FALSE(Tela->isVisible());
+    EXPECT_EQ(Saldo(11), 100);
+    EXPECT_EQ(Ambiente.Contar(QStringLiteral("SELECT COUNT(*) FROM VENDAS")), 0);
 }
 
 } // namespace
