@@ -285,4 +285,24 @@ TEST_F(TelaPDV, TeclasDeComandoCancelamentoESaida)
     EXPECT_EQ(Ambiente.Contar(QStringLiteral("SELECT COUNT(*) FROM VENDAS")), 0);
 }
 
+TEST_F(TelaPDV, VendaDeixadaAbertaVoltaNaProximaF3)
+{
+    Tecla(Qt::Key_F3);
+    const int Venda = Tela->Venda().CodigoVenda();
+    Digitar(QStringLiteral("3003"));
+    // O programa parou com a venda aberta: a próxima tela a oferece na F3 ("sim" restaura).
+    Tela.reset();
+    Tela = std::make_unique<TFrmPDV>();
+    Mostrar(*Tela);
+    Respostas.Limpar();
+    Tecla(Qt::Key_F3);
+    ASSERT_FALSE(Respostas.Registros().isEmpty());
+    EXPECT_TRUE(Respostas.Registros().first().Textos.join('|').contains(
+        "Há uma venda pendente... Deseja restaurar?"));
+    EXPECT_EQ(Tela->Venda().CodigoVenda(), Venda);
+    EXPECT_TRUE(Tela->EdtProdutoP()->isEnabled());
+    EXPECT_EQ(Tela->lblValorTotal()->text(), "R$ 8,60");
+    EXPECT_EQ(Tela->JvDBGrid1()->model()->rowCount(), 1);
+}
+
 } // namespace
