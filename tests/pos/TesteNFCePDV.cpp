@@ -207,3 +207,20 @@ TEST(NFCePDV, ImpressoraDesligadaNaoDesfazANotaAutorizada)
     EXPECT_TRUE(Avisos.first().startsWith(QStringLiteral("Impressão do DANFCe|A NFC-e ")));
     EXPECT_TRUE(Avisos.first().contains(QStringLiteral("Reimprima")));
 }
+
+TEST(NFCePDV, FalhaAoSortearONumeroDeixaAVendaComOPagamento)
+{
+    TBalcaoFiscal B;
+    B.A.Executar(QStringLiteral("UPDATE CONFIG_EMPRESAS SET NFCE_SEQUENCIA = -5"));
+    const int Venda = B.Vender();
+    EXPECT_FALSE(B.A.Venda->ConcluirVenda());
+    ASSERT_FALSE(B.A.Mensagens.isEmpty());
+    EXPECT_TRUE(B.A.Mensagens.last().startsWith(
+        QStringLiteral("Erro de Numeração Fiscal|Erro crítico ao obter numeração NFCe: \r\n")))
+        << B.A.Mensagens.last().toStdString();
+    EXPECT_TRUE(B.A.Mensagens.last().endsWith(
+        QStringLiteral("\r\nA venda não pode ser concluída sem um número fiscal.")));
+    EXPECT_EQ(Linha(B.A, Venda), QStringLiteral("ABERTO||A|0"));
+    EXPECT_DOUBLE_EQ(B.A.Coluna(QStringLiteral("VALORRECEBIDO"), Venda).toDouble(), 100);
+    EXPECT_TRUE(B.Sefaz.Autorizador.Payloads().isEmpty());
+}
