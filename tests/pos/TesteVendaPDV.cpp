@@ -327,3 +327,37 @@ TEST(VendaPDV, ConclusaoNaoFiscalComTrocoELancamentoDeCaixa)
                     .startsWith(QStringLiteral("ORIGEM: PDV | CÓDIGO DA VENDA: ")));
     EXPECT_FALSE(A.Venda->FVendaIniciada);
 }
+
+TEST(VendaPDV, PedidoImportadoTiraEstoqueEDescartaAPendenteDevolvendo)
+{
+    TAmbientePDV A;
+    A.Executar(QStringLiteral(
+        "INSERT INTO PEDIDOS (CODIGO, STATUS, CLIENTE) VALUES (50, 'NAO', 1);"
+        "INSERT INTO PEDIDOS_ITENS (CODIGO, EMPRESA, REFERENCIA, DESCRICAO, VLR_UNIT, QTDE, "
+        "DESCONTO) VALUES (50, 1, '1001', 'ARROZ 5KG', 20, 2, 0);"
+        "INSERT INTO PEDIDOS_ITENS (CODIGO, EMPRESA, REFERENCIA, DESCRICAO, VLR_UNIT, QTDE, "
+        "DESCONTO) VALUES (50, 1, '5005', 'ULTIMA UNIDADE', 7.5, 1, 10)"));
+    // Uma venda pendente do operador: a importação a descarta, devolvendo o estoque dela.
+    const int Pendente = A.NovaVenda();
+    A.Item(QStringLiteral("1001"));
+    A.Venda->EncerrarVenda();
+    EXPECT_DOUBLE_EQ(A.Saldo(1), 99);
+
+    ASSERT_TRUE(A.Venda->ImportarItensPedido(50)) << A.Mensagens.join("\n").toStdString();
+    A.Venda->AplicarDadosPedido(50);
+    const int Venda = A.Venda->CodigoVenda();
+    EXPECT_NE(Venda, Pendente);
+    EXPECT_EQ(A.Contar(QStringLiteral("SELECT COUNT(*) FROM VENDAS WHERE CODIGO = %1").arg(Pendente)),
+              0);
+    EXPECT_EQ(Linhas(A, Venda),
+              (QStringList{"1 1001 2,000 20,00 40,00", "2 5005 1,000 7,50 6,75"}));
+    EXPECT_DOUBLE_EQ(A.Saldo(1), 98);
+    EXPECT_DOUBLE_EQ(A.Saldo(5), 0);
+    EXPECT_EQ(A.Coluna(QStringLiteral("ID_PEDIDO")).toInt(), 50);
+    EXPECT_EQ(A.Coluna(QStringLiteral("ID_CLIENTE")).toInt(), 1);
+    EXPECT_DOUBLE_EQ(A.Coluna(QStringLiteral("TOTAL_NF")).toDouble(), 46.75);
+    // Cancelada, devolve só o que tirou.
+    EXPECT_TRUE(A.Venda->CancelarVenda());
+    EXPECT_DOUBLE_EQ(A.Saldo(1), 100);
+    EXPECT_DOUBLE_EQ(A.Saldo(5), 1);
+}
