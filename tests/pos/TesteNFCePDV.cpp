@@ -99,7 +99,7 @@ TEST(NFCePDV, VendaAutorizadaNaSefazLocalComDANFCeECaixa)
     EXPECT_EQ(B.A.Texto(QStringLiteral("SELECT TIPO_MOVIMENTO || '|' || CAST(VLR_CREDITO AS "
                                        "NUMERIC(18,2)) || '|' || NOTAFISCAL || '|' || HISTORICO "
                                        "FROM CAIXA_MOVIMENTO WHERE ID_VENDA = %1")
-                          .arg(Venda)),
+                            .arg(Venda)),
               QStringLiteral("A VISTA|87.35|%1|ORIGEM: NFCE | CÓDIGO DA VENDA: %2 | TIPO DE "
                              "MOVIMENTAÇÃO: A VISTA")
                   .arg(Numero)
@@ -154,8 +154,9 @@ TEST(NFCePDV, RejeicaoDeixaAVendaAbertaEAProximaReusaONumero)
     EXPECT_FALSE(B.A.Venda->ConcluirVenda());
     ASSERT_FALSE(Erros.isEmpty());
     EXPECT_TRUE(Erros.last().startsWith(QStringLiteral("Falha ao processar NFC-e: ")));
-    EXPECT_EQ(Linha(B.A, Venda), QStringLiteral("ABERTO|||%1").arg(Proximo).replace(
-                                     QStringLiteral("|||"), QStringLiteral("||A|")));
+    EXPECT_EQ(Linha(B.A, Venda), QStringLiteral("ABERTO|||%1")
+                                     .arg(Proximo)
+                                     .replace(QStringLiteral("|||"), QStringLiteral("||A|")));
     EXPECT_TRUE(B.A.Coluna(QStringLiteral("NFE_CHAVEACESSO"), Venda).toString().isEmpty());
     EXPECT_TRUE(B.A.Venda->FVendaIniciada);
     // Corrigido o motivo, o F5 seguinte emite com o mesmo número.
@@ -183,14 +184,16 @@ TEST(NFCePDV, EnvioSemRespostaConsultaAChaveAntesDeReenviar)
     ASSERT_EQ(Payloads.size(), 1);
     EXPECT_TRUE(Payloads.first().contains("consSitNFe"));
     EXPECT_EQ(B.A.Coluna(QStringLiteral("NFE_CHAVEACESSO"), Venda).toString(), Chave);
-    EXPECT_EQ(B.A.Coluna(QStringLiteral("STATUS"), Venda).toString(), QStringLiteral("TRANSMITIDO"));
+    EXPECT_EQ(B.A.Coluna(QStringLiteral("STATUS"), Venda).toString(),
+              QStringLiteral("TRANSMITIDO"));
     EXPECT_EQ(B.Sefaz.Autorizador.Notas().size(), 1);
 }
 
 TEST(NFCePDV, ImpressoraDesligadaNaoDesfazANotaAutorizada)
 {
     TBalcaoFiscal B;
-    B.A.Executar(QStringLiteral("UPDATE CONFIG_TERMINAIS SET PORTAESCPOS = '/nao/existe/cupom.prn'"));
+    B.A.Executar(
+        QStringLiteral("UPDATE CONFIG_TERMINAIS SET PORTAESCPOS = '/nao/existe/cupom.prn'"));
     B.A.Modulo->LerTerminal();
     B.A.Servico->DIDuPosPrinter().OnEnviarStringDevice = nullptr;
     QStringList Avisos;
@@ -199,10 +202,12 @@ TEST(NFCePDV, ImpressoraDesligadaNaoDesfazANotaAutorizada)
     };
     const int Venda = B.Vender();
     ASSERT_TRUE(B.A.Venda->ConcluirVenda()) << B.A.Mensagens.join("\n").toStdString();
-    EXPECT_EQ(B.A.Coluna(QStringLiteral("STATUS"), Venda).toString(), QStringLiteral("TRANSMITIDO"));
-    EXPECT_EQ(B.A.Contar(QStringLiteral("SELECT COUNT(*) FROM CAIXA_MOVIMENTO WHERE ID_VENDA = %1")
-                             .arg(Venda)),
-              1);
+    EXPECT_EQ(B.A.Coluna(QStringLiteral("STATUS"), Venda).toString(),
+              QStringLiteral("TRANSMITIDO"));
+    EXPECT_EQ(
+        B.A.Contar(
+            QStringLiteral("SELECT COUNT(*) FROM CAIXA_MOVIMENTO WHERE ID_VENDA = %1").arg(Venda)),
+        1);
     ASSERT_EQ(Avisos.size(), 1);
     EXPECT_TRUE(Avisos.first().startsWith(QStringLiteral("Impressão do DANFCe|A NFC-e ")));
     EXPECT_TRUE(Avisos.first().contains(QStringLiteral("Reimprima")));

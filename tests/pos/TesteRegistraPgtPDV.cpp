@@ -48,8 +48,9 @@ TEST(RegistraPgtPDV, UmaLinhaPorEspecieEOPIXNoBanco)
     TRegistraPgtPDV R = Registro(false);
     EXPECT_TRUE(R.RegistrarCaixa());
     EXPECT_TRUE(R.RegistrarPIX());
-    EXPECT_EQ(Caixa(A, Venda), QStringLiteral("CARTÃO DÉBITO|C-DEBITO|10,00|1;A PRAZO|PRAZO|15,00|2;"
-                                              "PIX|PIX|20,00|"));
+    EXPECT_EQ(Caixa(A, Venda),
+              QStringLiteral("CARTÃO DÉBITO|C-DEBITO|10,00|1;A PRAZO|PRAZO|15,00|2;"
+                             "PIX|PIX|20,00|"));
     EXPECT_EQ(A.Texto(QStringLiteral("SELECT DOCUMENTO || '|' || HISTORICO || '|' || CTA_CORRENTE "
                                      "FROM CONTA_CORRENTE_MOVIMENTO")),
               QStringLiteral("PDV: %1|RECEBIMENTO PIX ORIGEM: PDV | NOTA FISCAL: %1|3").arg(Venda));
@@ -68,13 +69,15 @@ TEST(RegistraPgtPDV, CaixaFechadoNaoGravaNenhumaLinha)
                    .arg(Venda));
     A.Venda->ReabrirTabela();
     TRegistraPgtPDV R = Registro(true);
-    EXPECT_NE(MensagemDeErro([&] { R.RegistrarCaixa(); }).indexOf(QStringLiteral("Caixa está fechado")),
-              -1);
+    EXPECT_NE(
+        MensagemDeErro([&] { R.RegistrarCaixa(); }).indexOf(QStringLiteral("Caixa está fechado")),
+        -1);
     EXPECT_EQ(Caixa(A, Venda), QString());
     // Sem caixa aberto nenhuma venda começa.
     A.Venda->EncerrarVenda();
     A.Mensagens.clear();
     A.Venda->NovaVenda();
-    EXPECT_EQ(A.Mensagens.value(0), QStringLiteral("Status do Caixa|Caixa está fechado: Abra o Caixa"));
+    EXPECT_EQ(A.Mensagens.value(0),
+              QStringLiteral("Status do Caixa|Caixa está fechado: Abra o Caixa"));
     EXPECT_FALSE(A.Venda->FVendaIniciada);
 }
