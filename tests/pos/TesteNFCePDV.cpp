@@ -229,3 +229,37 @@ TEST(NFCePDV, FalhaAoSortearONumeroDeixaAVendaComOPagamento)
     EXPECT_DOUBLE_EQ(B.A.Coluna(QStringLiteral("VALORRECEBIDO"), Venda).toDouble(), 100);
     EXPECT_TRUE(B.Sefaz.Autorizador.Payloads().isEmpty());
 }
+
+TEST(NFCePDV, NotaQueNaoChegouEReenviadaComAMesmaChave)
+{
+    TBalcaoFiscal B;
+    TConfiguracoesNFe& Conf = B.A.Modulo->DIDuNFe1.Configuracoes();
+    const QString Tabela = B.Sefaz.TabelaDeServicos();
+    QStringList Erros;
+    B.A.Servico->OnNFCeError = [&Erros](const QString& Erro) { Erros << Erro; };
+    // Primeiro envio para uma porta fechada: sem resposta, não se sabe se a nota chegou.
+    Conf.WebServices().SetParams(
+        QString(Tabela)
+            .replace(QStringLiteral(":%1/").arg(B.Sefaz.Servidor.Porta()),
+                     QStringLiteral(":%1/").arg(TEscutaTCP::PortaFechada()))
+            .split(u'\n'));
+    B.A.Modulo->DIDuNFe1.CarregarParams(false);
+    const int Venda = B.Vender();
+    EXPECT_FALSE(B.A.Venda->ConcluirVenda());
+    const QString Chave = B.A.Coluna(QStringLiteral("NFE_CHAVEACESSO"), Venda).toString();
+    ASSERT_EQ(Chave.size(), 44);
+    EXPECT_TRUE(B.Sefaz.Autorizador.Payloads().isEmpty());
+    // De volta a rede: a consulta não acha a chave e a mesma nota vai de novo.
+    Conf.WebServices().SetParams(Tabela.split(u'\n'));
+    B.A.Modulo->DIDuNFe1.CarregarParams(false);
+    ASSERT_TRUE(B.A.Venda->ConcluirVenda())
+        << Erros.join("\n").toStdString() << B.A.Mensagens.join("\n").toStdString();
+    const QList<QByteArray> Payloads = B.Sefaz.Autorizador.Payloads();
+    ASSERT_EQ(Payloads.size(), 2);
+    EXPECT_TRUE(Payloads.at(0).contains("consSitNFe"));
+    EXPECT_TRUE(Payloads.at(1).contains("enviNFe"));
+    EXPECT_TRUE(B.Sefaz.Autorizador.Notas().contains(Chave));
+    EXPECT_EQ(B.A.Coluna(QStringLiteral("NFE_CHAVEACESSO"), Venda).toString(), Chave);
+    EXPECT_EQ(B.A.Coluna(QStringLiteral("STATUS"), Venda).toString(),
+              QStringLiteral("TRANSMITIDO"));
+}
