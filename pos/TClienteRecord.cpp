@@ -3,19 +3,11 @@
 #include "core/RotinasSQL.h"
 #include "platform/db/TCampo.h"
 #include "platform/db/TConsulta.h"
+#include "platform/util/TextoUtil.h"
 
 #include <memory>
 
 namespace {
-
-QString Digitos(const QString& Texto)
-{
-    QString R;
-    for (const QChar C : Texto)
-        if (C.isDigit())
-            R += C;
-    return R;
-}
 
 /// O documento só com letras e dígitos, com a máscara de CPF (11) ou CNPJ (14).
 QString Mascarado(const QString& Documento)
@@ -39,7 +31,7 @@ void Preencher(TClienteRecord& R, TConsulta& Q)
     auto Texto = [&Q](const char* Coluna) {
         return Q.Campo(QLatin1String(Coluna)).AsString().trimmed();
     };
-    R.CEP = Digitos(Texto("END_CEP")).toInt();
+    R.CEP = SomenteDigitos(Texto("END_CEP")).toInt();
     R.IDCliente = Q.Campo(QStringLiteral("CODIGO")).AsInteger();
     R.Nome = Texto("NOME");
     R.Endereco = Texto("END_ENDERECO");
@@ -51,7 +43,7 @@ void Preencher(TClienteRecord& R, TConsulta& Q)
     R.UF = Texto("END_UF");
     R.IDCidade = Q.Campo(QStringLiteral("END_IDCIDADE")).AsInteger();
     R.IDUF = Q.Campo(QStringLiteral("END_IDUF")).AsInteger();
-    R.Fone = Digitos(Texto("DDD_FONE") + Texto("FONE"));
+    R.Fone = SomenteDigitos(Texto("DDD_FONE") + Texto("FONE"));
 }
 
 } // namespace

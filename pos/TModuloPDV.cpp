@@ -54,11 +54,10 @@ TConexao& ConexaoDoModulo(TConexao* Conexao)
 } // namespace
 
 TModuloPDV::TModuloPDV(QObject* Owner, TConexao* Conexao)
-    : QObject(Owner),
-      QryVenda(ConexaoDoModulo(Conexao),
-               // A venda pelo seu CODIGO, nunca a primeira aberta do terminal.
-               QStringLiteral("SELECT * FROM VENDAS WHERE CODIGO = :CODIGO AND "
-                              "NOME_TERMINAL = :NOME_TERMINAL")),
+    : QObject(Owner), QryVenda(ConexaoDoModulo(Conexao),
+                               // A venda pelo seu CODIGO, nunca a primeira aberta do terminal.
+                               QStringLiteral("SELECT * FROM VENDAS WHERE CODIGO = :CODIGO AND "
+                                              "NOME_TERMINAL = :NOME_TERMINAL")),
       QryVendaItem(ConexaoDoModulo(Conexao),
                    QStringLiteral("SELECT * FROM VENDAS_ITENS WHERE CODIGO = :ID "
                                   "ORDER BY ITEM, STATUS")),
@@ -106,8 +105,7 @@ TModuloPDV::TModuloPDV(QObject* Owner, TConexao* Conexao)
               "FROM VENDAS_ITENS WHERE CODIGO = :ID")),
       QryTerminal(ConexaoDoModulo(Conexao),
                   QStringLiteral("SELECT * FROM CONFIG_TERMINAIS WHERE NOME = :NOME")),
-      FConexao(ConexaoDoModulo(Conexao)),
-      FVinculo(std::make_unique<TVinculoDANFEPDV>(DIDuNFe1))
+      FConexao(ConexaoDoModulo(Conexao)), FVinculo(std::make_unique<TVinculoDANFEPDV>(DIDuNFe1))
 {
     QryVenda.DefinirAutoIncremento(QStringLiteral("CODIGO"));
     QryCtaReceberCheque.DefinirAutoIncremento(QStringLiteral("CODIGO"));
@@ -178,7 +176,8 @@ void TModuloPDV::CriarPastasNFCe()
             CriarPasta(Pasta);
     const QStringList P = PastasNFCe();
     TArquivosConfNFe& A = DIDuNFe1.Configuracoes().Arquivos();
-    const bool TemSchemas = !QDir(P.at(0)).entryList({QStringLiteral("*.xsd")}, QDir::Files).isEmpty();
+    const bool TemSchemas =
+        !QDir(P.at(0)).entryList({QStringLiteral("*.xsd")}, QDir::Files).isEmpty();
     A.SetPathSchemas(TemSchemas ? P.at(0) : QStringLiteral(":/xsd/PL_010b_V1.30"));
     A.PathInu = P.at(1);
     A.PathNFe = P.at(2);

@@ -19,6 +19,8 @@
 #include "platform/db/TCampo.h"
 #include "platform/db/TConexao.h"
 #include "platform/db/TConsulta.h"
+#include "platform/util/TextoUtil.h"
+#include "pos/RotinasPDV.h"
 #include "pos/TModuloPDV.h"
 
 #include <QDateTime>
@@ -37,38 +39,11 @@
 QString TNFCeService::HostInternet = QStringLiteral("www.google.com");
 quint16 TNFCeService::PortaInternet = 80;
 
-namespace {
-
-QString Digitos(const QString& Texto)
-{
-    QString R;
-    for (const QChar C : Texto)
-        if (C.isDigit())
-            R += C;
-    return R;
-}
-
-void Executar(TConexao& Conexao, const QString& Sql,
-              std::initializer_list<std::pair<const char*, QVariant>> Valores)
-{
-    TConsulta Q(Conexao, Sql);
-    for (const auto& [Nome, Valor] : Valores)
-        Q.Param(QLatin1String(Nome), Valor);
-    Q.Executar();
-}
-
-} // namespace
-
 TNFCeService::TNFCeService(TModuloPDV& aModuloPDV, TBaseDados* aBaseDados, TUsuario* aUsuario,
                            TParametros* aParametros)
-    : FModuloPDV(aModuloPDV),
-      FParametros(aParametros),
-      FUsuario(aUsuario),
-      FBaseDados(aBaseDados),
-      DIDuMail(&aModuloPDV.DIDuMail1),
-      DIDuValidador(std::make_unique<TDIDuValidador>()),
-      FDIDuPosPrinter(std::make_unique<TDIDuPosPrinter>()),
-      FDIDuNFe(&aModuloPDV.DIDuNFe1),
+    : FModuloPDV(aModuloPDV), FParametros(aParametros), FUsuario(aUsuario), FBaseDados(aBaseDados),
+      DIDuMail(&aModuloPDV.DIDuMail1), DIDuValidador(std::make_unique<TDIDuValidador>()),
+      FDIDuPosPrinter(std::make_unique<TDIDuPosPrinter>()), FDIDuNFe(&aModuloPDV.DIDuNFe1),
       DIDuNFeDANFeESCPOS(&aModuloPDV.DIDuNFeDANFeESCPOS1),
       DIDuNFeDANFCeBand(&aModuloPDV.DIDuNFeDANFCeBand1)
 {
@@ -102,8 +77,8 @@ bool TNFCeService::TesteInternetPadrao() const
     Dica.ai_family = AF_UNSPEC;
     Dica.ai_socktype = SOCK_STREAM;
     addrinfo* Enderecos = nullptr;
-    if (getaddrinfo(HostInternet.toUtf8().constData(), QByteArray::number(PortaInternet).constData(),
-                    &Dica, &Enderecos) != 0)
+    if (getaddrinfo(HostInternet.toUtf8().constData(),
+                    QByteArray::number(PortaInternet).constData(), &Dica, &Enderecos) != 0)
         return false;
     bool Conectou = false;
     for (addrinfo* E = Enderecos; E && !Conectou; E = E->ai_next) {
@@ -239,12 +214,12 @@ QString TNFCeService::ChaveNota() const
 
 void TNFCeService::GravarEnvioPendente(const QString& Chave, const QString& Arquivo)
 {
-    Executar(FModuloPDV.Conexao(),
-             QStringLiteral("UPDATE VENDAS SET NFE_CHAVEACESSO = :CHAVE, NFE_ARQUIVO = :ARQUIVO "
-                            "WHERE CODIGO = :C"),
-             {{"CHAVE", Chave.isEmpty() ? QVariant() : QVariant(Chave)},
-              {"ARQUIVO", Arquivo.isEmpty() ? QVariant() : QVariant(Arquivo)},
-              {"C", CodigoVenda()}});
+    ExecutarPDV(FModuloPDV.Conexao(),
+                QStringLiteral("UPDATE VENDAS SET NFE_CHAVEACESSO = :CHAVE, NFE_ARQUIVO = :ARQUIVO "
+                               "WHERE CODIGO = :C"),
+                {{"CHAVE", Chave.isEmpty() ? QVariant() : QVariant(Chave)},
+                 {"ARQUIVO", Arquivo.isEmpty() ? QVariant() : QVariant(Arquivo)},
+                 {"C", CodigoVenda()}});
 }
 
 bool TNFCeService::RetomarEnvioPendente(const QString& Chave, const QString& Arquivo)
@@ -252,8 +227,9 @@ bool TNFCeService::RetomarEnvioPendente(const QString& Chave, const QString& Arq
     TNotasFiscais& Notas = FDIDuNFe->NotasFiscais();
     Notas.Clear();
     if (!Notas.LoadFromFile(Arquivo) || Notas.Count() == 0 || ChaveNota() != Chave)
-        throw std::runtime_error(
-            QStringLiteral("Arquivo da NFC-e enviada não encontrado: %1").arg(Arquivo).toStdString());
+        throw std::runtime_error(QStringLiteral("Arquivo da NFC-e enviada não encontrado: %1")
+                                     .arg(Arquivo)
+                                     .toStdString());
     FDIDuNFe->Consultar();
     const int cStat = FDIDuNFe->WebServices().Consulta().cStat();
     if (TDIDuNFe::CstatConfirmada(cStat)) {
@@ -363,8 +339,7 @@ bool TNFCeService::NFCeEnviar(const TVendaFiscalInfo& aVendaInfo)
     AtualizarVenda();
     ImprimirDANFCe();
     if (OnNFCeSuccess) {
-        const QString Chave =
-            Notas.Count() > 0 ? Notas.Items(0).NFe().procNFe.chNFe() : QString();
+        const QString Chave = Notas.Count() > 0 ? Notas.Items(0).NFe().procNFe.chNFe() : QString();
         OnNFCeSuccess(Notas.Count() > 0 ? Chave : QStringLiteral("NFC-e processada com sucesso"));
     }
     return true;
@@ -396,20 +371,21 @@ void TNFCeService::AtualizarVenda()
         Transmitido = QStringLiteral("OFFLINE");
         Status = QStringLiteral("CONTIGENCIA");
     }
-    Executar(FModuloPDV.Conexao(),
-             QStringLiteral("UPDATE VENDAS SET NFE_ARQUIVO = :ARQUIVO, NFE_CHAVEACESSO = :CHAVE, "
-                            "NFE_VALIDADO = 'SIM', NFE_RECIBO = :PROTOCOLO, NFE_SITUACAOSEFAZ = "
-                            ":MOTIVO, STATUS = :STATUS, NFE_TRANSMITIDO = :TRANSMITIDO, "
-                            "NFE_SITUACAOCODIGO = :CSTAT, NFE_PROTOCOLOUSO = :PROTOCOLO "
-                            "WHERE CODIGO = :C"),
-             {{"ARQUIVO", Arquivo},
-              {"CHAVE", Chave},
-              {"PROTOCOLO", Protocolo},
-              {"MOTIVO", Motivo},
-              {"STATUS", Status},
-              {"TRANSMITIDO", Transmitido},
-              {"CSTAT", QString::number(cStat)},
-              {"C", CodigoVenda()}});
+    ExecutarPDV(
+        FModuloPDV.Conexao(),
+        QStringLiteral("UPDATE VENDAS SET NFE_ARQUIVO = :ARQUIVO, NFE_CHAVEACESSO = :CHAVE, "
+                       "NFE_VALIDADO = 'SIM', NFE_RECIBO = :PROTOCOLO, NFE_SITUACAOSEFAZ = "
+                       ":MOTIVO, STATUS = :STATUS, NFE_TRANSMITIDO = :TRANSMITIDO, "
+                       "NFE_SITUACAOCODIGO = :CSTAT, NFE_PROTOCOLOUSO = :PROTOCOLO "
+                       "WHERE CODIGO = :C"),
+        {{"ARQUIVO", Arquivo},
+         {"CHAVE", Chave},
+         {"PROTOCOLO", Protocolo},
+         {"MOTIVO", Motivo},
+         {"STATUS", Status},
+         {"TRANSMITIDO", Transmitido},
+         {"CSTAT", QString::number(cStat)},
+         {"C", CodigoVenda()}});
     Reabrir();
 }
 
@@ -465,9 +441,9 @@ void TNFCeService::GerarNFCe(int aNumeroNota, bool aContingencia)
             }
         } Fim{*this};
         Reabrir();
-        Executar(FModuloPDV.Conexao(),
-                 QStringLiteral("UPDATE VENDAS SET NUMERO_NOTAFISCAL = :N WHERE CODIGO = :C"),
-                 {{"N", aNumeroNota}, {"C", CodigoVenda()}});
+        ExecutarPDV(FModuloPDV.Conexao(),
+                    QStringLiteral("UPDATE VENDAS SET NUMERO_NOTAFISCAL = :N WHERE CODIGO = :C"),
+                    {{"N", aNumeroNota}, {"C", CodigoVenda()}});
     }
     TConsulta& Venda = FModuloPDV.QryVenda;
     TConsulta& Itens = FModuloPDV.QryVendaItem;
@@ -489,10 +465,10 @@ void TNFCeService::GerarNFCe(int aNumeroNota, bool aContingencia)
         FDIDuNFe->Configuracoes().RespTec().SetCSRT(ParNFE.RespTec_CSRT);
         NFe.infRespTec.idCSRT = IdCSRT;
     }
-    NFe.infRespTec.CNPJ = Digitos(ParNFE.RespTec_CNPJ);
+    NFe.infRespTec.CNPJ = SomenteDigitos(ParNFE.RespTec_CNPJ);
     NFe.infRespTec.xContato = ParNFE.RespTec_xContato;
     NFe.infRespTec.email = ParNFE.RespTec_email;
-    NFe.infRespTec.fone = Digitos(ParNFE.RespTec_Fone);
+    NFe.infRespTec.fone = SomenteDigitos(ParNFE.RespTec_Fone);
 
     // 4. Identificação.
     const QDateTime Agora = QDateTime::currentDateTime();
@@ -553,7 +529,7 @@ void TNFCeService::GerarNFCe(int aNumeroNota, bool aContingencia)
     // 7. Contador.
     const QString Contador = GetCNPJContador(Empresa.IDContabilidade).trimmed();
     if (!Contador.isEmpty())
-        NFe.autXML.New().CNPJCPF = Digitos(Contador);
+        NFe.autXML.New().CNPJCPF = SomenteDigitos(Contador);
 
     // 8. Destinatário.
     TDest& Dest = NFe.Dest;
@@ -575,10 +551,11 @@ void TNFCeService::GerarNFCe(int aNumeroNota, bool aContingencia)
 
     // 9 e 10. Itens; os códigos fiscais vêm do produto pelo CODIGO (nunca pela referência,
     // que poderia ser a de outro produto).
-    TConsulta Produto(FModuloPDV.Conexao(),
-                      QStringLiteral("SELECT ID_CST_PIS, ID_CST_COFINS, ID_CST_ORIGEM, ID_CST_ICMS, "
-                                     "ID_CSOSN_ICMS, INDESCALA, ID_ANP, CODIGO_BARRA FROM "
-                                     "CAD_PRODUTOS WHERE CODIGO = :CODIGO"));
+    TConsulta Produto(
+        FModuloPDV.Conexao(),
+        QStringLiteral("SELECT ID_CST_PIS, ID_CST_COFINS, ID_CST_ORIGEM, ID_CST_ICMS, "
+                       "ID_CSOSN_ICMS, INDESCALA, ID_ANP, CODIGO_BARRA FROM "
+                       "CAD_PRODUTOS WHERE CODIGO = :CODIGO"));
     const int CfopVenda = Venda.Campo(QStringLiteral("CFOP")).AsInteger();
     const bool Combustivel = CfopVenda == 5656 || CfopVenda == 6656;
     Currency Produtos, Descontos, Outros, ValorNota, BaseICMS, ValorICMS, ValorPIS, ValorCOFINS,
@@ -635,13 +612,16 @@ void TNFCeService::GerarNFCe(int aNumeroNota, bool aContingencia)
         Federais += Federal;
         Estaduais += Estadual;
 
-        Imposto.ICMS.orig = StrToTpcnOrigemMercadoria(Ok, QString::number(Inteiro("ID_CST_ORIGEM")));
+        Imposto.ICMS.orig =
+            StrToTpcnOrigemMercadoria(Ok, QString::number(Inteiro("ID_CST_ORIGEM")));
         if (RegimeNormal) {
-            const QString Cst = QStringLiteral("%1").arg(Inteiro("ID_CST_ICMS"), 2, 10, QLatin1Char('0'));
+            const QString Cst =
+                QStringLiteral("%1").arg(Inteiro("ID_CST_ICMS"), 2, 10, QLatin1Char('0'));
             Imposto.ICMS.CST = StrToTpcnCSTIcms(Ok, Cst);
             if (!Ok)
-                throw std::runtime_error(
-                    QStringLiteral("Situação tributária \"%1\" desconhecida.").arg(Cst).toStdString());
+                throw std::runtime_error(QStringLiteral("Situação tributária \"%1\" desconhecida.")
+                                             .arg(Cst)
+                                             .toStdString());
             const TpcnCSTIcms C = Imposto.ICMS.CST;
             if (C == TpcnCSTIcms::cst10 || C == TpcnCSTIcms::cst30 || C == TpcnCSTIcms::cst60 ||
                 C == TpcnCSTIcms::cst70 || C == TpcnCSTIcms::cst90)
@@ -673,11 +653,14 @@ void TNFCeService::GerarNFCe(int aNumeroNota, bool aContingencia)
         }
         Imposto.ICMS.pFCP = Currency();
 
-        const QString CstPis = QStringLiteral("%1").arg(Inteiro("ID_CST_PIS"), 2, 10, QLatin1Char('0'));
+        const QString CstPis =
+            QStringLiteral("%1").arg(Inteiro("ID_CST_PIS"), 2, 10, QLatin1Char('0'));
         Imposto.PIS.CST = StrToTpcnCstPis(Ok, CstPis);
         if (!Ok)
             throw std::runtime_error(
-                QStringLiteral("Situação tributária do PIS \"%1\" desconhecida.").arg(CstPis).toStdString());
+                QStringLiteral("Situação tributária do PIS \"%1\" desconhecida.")
+                    .arg(CstPis)
+                    .toStdString());
         Imposto.PIS.vBC = ValorItem;
         Imposto.PIS.pPIS = Campo("PPIS").AsCurrency();
         Imposto.PIS.vPIS = Campo("VPIS").AsCurrency();
@@ -685,9 +668,10 @@ void TNFCeService::GerarNFCe(int aNumeroNota, bool aContingencia)
             QStringLiteral("%1").arg(Inteiro("ID_CST_COFINS"), 2, 10, QLatin1Char('0'));
         Imposto.COFINS.CST = StrToTpcnCstCofins(Ok, CstCofins);
         if (!Ok)
-            throw std::runtime_error(QStringLiteral("Situação tributária do COFINS \"%1\" desconhecida.")
-                                         .arg(CstCofins)
-                                         .toStdString());
+            throw std::runtime_error(
+                QStringLiteral("Situação tributária do COFINS \"%1\" desconhecida.")
+                    .arg(CstCofins)
+                    .toStdString());
         Imposto.COFINS.vBC = ValorItem;
         Imposto.COFINS.pCOFINS = Campo("PCOFINS").AsCurrency();
         Imposto.COFINS.vCOFINS = Campo("VCOFINS").AsCurrency();
@@ -726,9 +710,8 @@ void TNFCeService::GerarNFCe(int aNumeroNota, bool aContingencia)
     Tot.vNF = ValorNota;
 
     // 12. Resumo dos tributos no DANFCe.
-    for (TDIDuDFeDANFeReport* Danfe :
-         {static_cast<TDIDuDFeDANFeReport*>(DIDuNFeDANFeESCPOS),
-          static_cast<TDIDuDFeDANFeReport*>(DIDuNFeDANFCeBand)}) {
+    for (TDIDuDFeDANFeReport* Danfe : {static_cast<TDIDuDFeDANFeReport*>(DIDuNFeDANFeESCPOS),
+                                       static_cast<TDIDuDFeDANFeReport*>(DIDuNFeDANFCeBand)}) {
         Danfe->ImprimeTributos = TpcnTributos::trbSeparadamente;
         Danfe->vTribFed = Federais.ToDouble();
         Danfe->vTribEst = Estaduais.ToDouble();
@@ -774,9 +757,10 @@ void TNFCeService::GerarNFCe(int aNumeroNota, bool aContingencia)
     Cartao.Abrir();
     for (Cartao.Primeiro(); !Cartao.Eof(); Cartao.Proximo()) {
         TpagCollectionItem& Pag = NFe.pag.New();
-        Pag.tPag = Cartao.Campo(QStringLiteral("ESPECIE")).AsString() == QLatin1String("CARTAO CREDITO")
-                       ? TpcnFormaPagamento::fpCartaoCredito
-                       : TpcnFormaPagamento::fpCartaoDebito;
+        Pag.tPag =
+            Cartao.Campo(QStringLiteral("ESPECIE")).AsString() == QLatin1String("CARTAO CREDITO")
+                ? TpcnFormaPagamento::fpCartaoCredito
+                : TpcnFormaPagamento::fpCartaoDebito;
         Pag.vPag = Cartao.Campo(QStringLiteral("TOTAL")).AsCurrency();
         Pag.indPag = TpcnIndicadorPagamento::ipVista;
         Pag.tpIntegra = TtpIntegra::tiPagNaoIntegrado;

@@ -79,9 +79,8 @@ bool TRegistraPgtPDV::RegistrarCaixa()
                                 M.NomeTerminal(), FUsuario.ID, 0, 0, Valor, QString(),
                                 QString::fromUtf8(E.Especie), QStringLiteral("SIM"),
                                 FParametros.PlanoContas.VendaVistaDinheiro, Tipo,
-                                QStringLiteral("CREDITO"), Historico,
-                                CodigoTipoPagamento(E.Tipo), Inteiro("ID_CAIXA"),
-                                Inteiro("ID_FORMAPAGTO"));
+                                QStringLiteral("CREDITO"), Historico, CodigoTipoPagamento(E.Tipo),
+                                Inteiro("ID_CAIXA"), Inteiro("ID_FORMAPAGTO"));
     }
     Transacao.Commit();
     return true;
@@ -100,14 +99,13 @@ bool TRegistraPgtPDV::RegistrarPIX()
     TTransacaoPDV Transacao(M.Conexao());
     SQLInserirValorBanco(QStringLiteral("SIM"), FParametros.PlanoContas.VendaPIX,
                          QStringLiteral("CREDITO"), 0, 0, PIX, Historico,
-                         Origem() + QStringLiteral(": ") + QString::number(Venda),
-                         M.NomeTerminal(), FParametros.Empresa.IDBancoPIX, FUsuario.ID);
-    SQLInserirControleCaixa(Venda, Inteiro("NUMERO_NOTAFISCAL"), Inteiro("ID_CLIENTE"),
-                            M.NomeTerminal(), FUsuario.ID, 0, 0, PIX, QString(),
-                            QStringLiteral("PIX"), QStringLiteral("SIM"),
-                            FParametros.PlanoContas.VendaPIX, QStringLiteral("PIX"),
-                            QStringLiteral("CREDITO"), Historico, 0, Inteiro("ID_CAIXA"),
-                            Inteiro("ID_FORMAPAGTO"));
+                         Origem() + QStringLiteral(": ") + QString::number(Venda), M.NomeTerminal(),
+                         FParametros.Empresa.IDBancoPIX, FUsuario.ID);
+    SQLInserirControleCaixa(
+        Venda, Inteiro("NUMERO_NOTAFISCAL"), Inteiro("ID_CLIENTE"), M.NomeTerminal(), FUsuario.ID,
+        0, 0, PIX, QString(), QStringLiteral("PIX"), QStringLiteral("SIM"),
+        FParametros.PlanoContas.VendaPIX, QStringLiteral("PIX"), QStringLiteral("CREDITO"),
+        Historico, 0, Inteiro("ID_CAIXA"), Inteiro("ID_FORMAPAGTO"));
     Transacao.Commit();
     return true;
 }

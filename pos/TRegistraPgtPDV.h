@@ -14,7 +14,10 @@ public:
     void SetNaturezaFiscal(const QString& Valor) { FNaturezaFiscal = Valor; }
     void SetTipoVendaFiscal(bool Valor) { FTipoVendaFiscal = Valor; }
     void SetUsuarioID(int Valor) { FUsuario.ID = Valor; }
-    void SetPlanoContaVistaDinheiro(int Valor) { FParametros.PlanoContas.VendaVistaDinheiro = Valor; }
+    void SetPlanoContaVistaDinheiro(int Valor)
+    {
+        FParametros.PlanoContas.VendaVistaDinheiro = Valor;
+    }
     void SetPlanoContaCartaoDebito(int Valor) { FParametros.PlanoContas.VendaCartaoDebito = Valor; }
     void SetPlanoContaPIX(int Valor) { FParametros.PlanoContas.VendaPIX = Valor; }
     void SetIDBancoPIX(int Valor) { FParametros.Empresa.IDBancoPIX = Valor; }

@@ -12,6 +12,7 @@
 #include "platform/db/TCampo.h"
 #include "platform/db/TConexao.h"
 #include "platform/db/TConsulta.h"
+#include "pos/RotinasPDV.h"
 #include "pos/TModuloPDV.h"
 #include "pos/TNFCeService.h"
 #include "pos/TRegistraPgtPDV.h"
@@ -70,16 +71,6 @@ QString Dinheiro(Currency Valor)
            QStringLiteral("%1").arg(Abs % 100, 2, 10, QLatin1Char('0'));
 }
 
-/// Executa um comando na conexão do módulo com os parâmetros dados.
-void Executar(TConexao& Conexao, const QString& Sql,
-              std::initializer_list<std::pair<const char*, QVariant>> Valores)
-{
-    TConsulta Q(Conexao, Sql);
-    for (const auto& [Nome, Valor] : Valores)
-        Q.Param(QLatin1String(Nome), Valor);
-    Q.Executar();
-}
-
 } // namespace
 
 TVendaPDV::TVendaPDV(TModuloPDV& Modulo, TNFCeService* NFCeService)
@@ -114,8 +105,8 @@ void TVendaPDV::Status(const QString& Texto) const
 QString TVendaPDV::GetInformacoes()
 {
     FModulo.LerTerminal();
-    FTipoVendaFiscal =
-        FModulo.CampoTerminal(QStringLiteral("PDVTIPOFISCAL")).toString() == QLatin1String("FISCAL");
+    FTipoVendaFiscal = FModulo.CampoTerminal(QStringLiteral("PDVTIPOFISCAL")).toString() ==
+                       QLatin1String("FISCAL");
     TConsulta Q(FModulo.Conexao(),
                 QStringLiteral("SELECT SATNFCE FROM CONFIG_EMPRESAS WHERE EMPRESA = :EMPRESA"));
     Q.Param(QStringLiteral("EMPRESA"), Empresa());
@@ -265,13 +256,13 @@ void TVendaPDV::IniciarVenda(bool aPedidoVenda)
     mCliente.GetByID(1);
 
     const bool NFCe = FTipoVendaFiscal && FNaturezaFiscal == QLatin1String("NFCE");
-    const QString TipoNF = FTipoVendaFiscal ? (NFCe ? QStringLiteral("NFCE") : QString())
-                                            : QStringLiteral("PDV");
-    const QString Modelo = FTipoVendaFiscal ? (NFCe ? QStringLiteral("65") : QString())
-                                            : QStringLiteral("PDV");
-    const QString Serie = FTipoVendaFiscal ? (NFCe && FParametros ? FParametros->NFE.NFCeSerie
-                                                                  : QString())
-                                           : QStringLiteral("PDV");
+    const QString TipoNF =
+        FTipoVendaFiscal ? (NFCe ? QStringLiteral("NFCE") : QString()) : QStringLiteral("PDV");
+    const QString Modelo =
+        FTipoVendaFiscal ? (NFCe ? QStringLiteral("65") : QString()) : QStringLiteral("PDV");
+    const QString Serie = FTipoVendaFiscal
+                              ? (NFCe && FParametros ? FParametros->NFE.NFCeSerie : QString())
+                              : QStringLiteral("PDV");
     CheckTblMovimento();
     const int Caixa = FModulo.QryMovimento.Vazia()
                           ? 0
@@ -304,9 +295,9 @@ void TVendaPDV::IniciarVenda(bool aPedidoVenda)
     Q.Fechar();
     if (!FTipoVendaFiscal) {
         mNumeroNFCe = Codigo;
-        Executar(FModulo.Conexao(),
-                 QStringLiteral("UPDATE VENDAS SET NUMERO_NOTAFISCAL = :N WHERE CODIGO = :C"),
-                 {{"N", Codigo}, {"C", Codigo}});
+        ExecutarPDV(FModulo.Conexao(),
+                    QStringLiteral("UPDATE VENDAS SET NUMERO_NOTAFISCAL = :N WHERE CODIGO = :C"),
+                    {{"N", Codigo}, {"C", Codigo}});
     }
     Transacao.Commit();
     AbrirVenda(Codigo);
@@ -353,10 +344,10 @@ bool TVendaPDV::ExcluirVenda(int Codigo, const QString& Motivo)
             throw std::runtime_error("Erro ao devolver produto ao estoque para a venda");
         SQLExcluirCtaCartao(Codigo);
         SQLExcluirCtaReceber(Codigo);
-        Executar(FModulo.Conexao(), QStringLiteral("DELETE FROM VENDAS_ITENS WHERE CODIGO = :C"),
-                 {{"C", Codigo}});
-        Executar(FModulo.Conexao(), QStringLiteral("DELETE FROM VENDAS WHERE CODIGO = :C"),
-                 {{"C", Codigo}});
+        ExecutarPDV(FModulo.Conexao(), QStringLiteral("DELETE FROM VENDAS_ITENS WHERE CODIGO = :C"),
+                    {{"C", Codigo}});
+        ExecutarPDV(FModulo.Conexao(), QStringLiteral("DELETE FROM VENDAS WHERE CODIGO = :C"),
+                    {{"C", Codigo}});
         Transacao.Commit();
         return true;
     } catch (const std::exception& E) {
@@ -379,11 +370,11 @@ void TVendaPDV::LimparPagamentos()
     TTransacaoPDV Transacao(FModulo.Conexao());
     SQLExcluirCtaReceber(FCodigoVenda);
     SQLExcluirCtaCartao(FCodigoVenda);
-    Executar(FModulo.Conexao(),
-             QStringLiteral("UPDATE VENDAS SET VALORRECEBIDO = 0, VALORDINHEIRO = 0, TROCO = 0, "
-                            "VALORCARTAODEBITO = 0, VALORCARTAOCREDITO = 0, VALORPRAZO = 0, "
-                            "VALORCHEQUE = 0, VLR_PIX = 0 WHERE CODIGO = :C"),
-             {{"C", FCodigoVenda}});
+    ExecutarPDV(FModulo.Conexao(),
+                QStringLiteral("UPDATE VENDAS SET VALORRECEBIDO = 0, VALORDINHEIRO = 0, TROCO = 0, "
+                               "VALORCARTAODEBITO = 0, VALORCARTAOCREDITO = 0, VALORPRAZO = 0, "
+                               "VALORCHEQUE = 0, VLR_PIX = 0 WHERE CODIGO = :C"),
+                {{"C", FCodigoVenda}});
     Transacao.Commit();
     FPagamentoIniciado = false;
 }
@@ -396,7 +387,8 @@ bool TVendaPDV::ReabrirTabela()
     }
     AbrirVenda(FCodigoVenda);
     if (FModulo.QryVenda.Vazia()) {
-        Informar(QStringLiteral("Venda não encontrada após reabrir tabela"), QStringLiteral("Erro"));
+        Informar(QStringLiteral("Venda não encontrada após reabrir tabela"),
+                 QStringLiteral("Erro"));
         return false;
     }
     const int Linha = FModulo.QryVendaItem.Linha();
@@ -503,7 +495,8 @@ bool TVendaPDV::VendaPendenteNaTela() const
 
 void TVendaPDV::PrepararPesquisaProduto()
 {
-    const bool SemNegativo = FParametros && FParametros->Alerta.EstoqueNegativo == QLatin1String("NAO");
+    const bool SemNegativo =
+        FParametros && FParametros->Alerta.EstoqueNegativo == QLatin1String("NAO");
     vSql = QStringLiteral(
                " SELECT PRO.CODIGO, PRO.DESCRICAO,PRO.CFOP_DENTRO_ESTADO, CB.COD_BARRAS, "
                "PRO.ID_NCM, PRO.REFERENCIA, PRO.PRC_VENDA, PRO.ESTOQUESALDO, PRO.UNIDADE, "
@@ -560,7 +553,8 @@ QString TVendaPDV::LocalizarProduto(const QString& Texto, double& Peso)
     TDIDuInStore& Etiqueta = FModulo.DIDuInStore1;
     static const QRegularExpression Treze(QStringLiteral("^\\d{13}$"));
     if (Treze.match(T).hasMatch() && !Etiqueta.Prefixo().isEmpty() &&
-        T.startsWith(Etiqueta.Prefixo()) && TDIDuInStore::DigitoEAN13(T.left(12)) == T.right(1).toInt()) {
+        T.startsWith(Etiqueta.Prefixo()) &&
+        TDIDuInStore::DigitoEAN13(T.left(12)) == T.right(1).toInt()) {
         try {
             Etiqueta.Desmembrar(T);
         } catch (const std::exception&) {
@@ -582,9 +576,9 @@ QString TVendaPDV::LocalizarProduto(const QString& Texto, double& Peso)
         if (P.Vazia())
             return {};
         const double Preco = P.Campo(QStringLiteral("PRC_VENDA")).AsDouble();
-        Peso = Etiqueta.Peso() > 0 ? Etiqueta.Peso()
-                                   : (Preco > 0 ? std::round(Etiqueta.Total() / Preco * 1000) / 1000
-                                                : 0);
+        Peso = Etiqueta.Peso() > 0
+                   ? Etiqueta.Peso()
+                   : (Preco > 0 ? std::round(Etiqueta.Total() / Preco * 1000) / 1000 : 0);
         return P.Campo(QStringLiteral("REFERENCIA")).AsString();
     }
     // A pesquisa: a linha em que o operador está, ou a primeira.
@@ -601,7 +595,8 @@ QString TVendaPDV::LocalizarProduto(const QString& Texto, double& Peso)
 bool TVendaPDV::AdicionarItem(const QString& Texto)
 {
     if (!FVendaIniciada) {
-        Informar(QStringLiteral("Inicie uma nova venda, pressionando F3"), QStringLiteral("ATENÇÃO"));
+        Informar(QStringLiteral("Inicie uma nova venda, pressionando F3"),
+                 QStringLiteral("ATENÇÃO"));
         return false;
     }
     struct TFim
@@ -632,7 +627,8 @@ bool TVendaPDV::AdicionarItem(const QString& Texto)
     P.Param(QStringLiteral("CBARRA"), Referencia);
     P.Abrir();
     if (P.Vazia()) {
-        Informar(QStringLiteral("Produto \"") + Referencia + QStringLiteral("\" informado não existe."));
+        Informar(QStringLiteral("Produto \"") + Referencia +
+                 QStringLiteral("\" informado não existe."));
         return false;
     }
     if (Sim(P.Campo(QStringLiteral("BALANCA")).AsString()) && !FLeituraPeso && PesoEtiqueta <= 0) {
@@ -662,9 +658,8 @@ bool TVendaPDV::AdicionarItem(const QString& Texto)
     }
     bool Ok = false;
     const Currency Digitado = Currency::FromString(EditValorVenda.trimmed(), &Ok);
-    const Currency Preco = Ok && Digitado > Currency()
-                               ? Digitado
-                               : P.Campo(QStringLiteral("PRC_VENDA")).AsCurrency();
+    const Currency Preco =
+        Ok && Digitado > Currency() ? Digitado : P.Campo(QStringLiteral("PRC_VENDA")).AsCurrency();
     if (!InserirItem(Quantidade, Preco, Currency()))
         return false;
     AbrirItensVenda();
@@ -681,14 +676,15 @@ bool TVendaPDV::InserirItem(double Quantidade, Currency Preco, Currency Desconto
     if (Quantidade > 0 &&
         !MovimentarEstoqueVenda(Produto, QString::number(FCodigoVenda), Operador(), Quantidade,
                                 Preco.ToDouble(), QStringLiteral("PDV"))) {
-        Informar(QStringLiteral("Erro ao atualizar estoque. Tente novamente."), QStringLiteral("PDV"));
+        Informar(QStringLiteral("Erro ao atualizar estoque. Tente novamente."),
+                 QStringLiteral("PDV"));
         return false;
     }
     QString Motivo;
     const QDateTime Antes = QDateTime::currentDateTime().addSecs(-1);
-    const int Inserido = SQLInserirItemVenda(Empresa(), FCodigoVenda, FItemID + 1,
-                                             Currency::FromDouble(Quantidade), P, false, Preco,
-                                             Desconto);
+    const int Inserido =
+        SQLInserirItemVenda(Empresa(), FCodigoVenda, FItemID + 1, Currency::FromDouble(Quantidade),
+                            P, false, Preco, Desconto);
     if (Inserido == 0) {
         // O motivo da falha está no registro que a rotina acabou de gravar em USUARIOLOG.
         TConsulta Erro(FModulo.Conexao(),
@@ -1002,8 +998,9 @@ void TVendaPDV::GravarVendedor(int Vendedor)
 {
     if (FCodigoVenda <= 0)
         return;
-    Executar(FModulo.Conexao(), QStringLiteral("UPDATE VENDAS SET ID_VENDEDOR = :V WHERE CODIGO = :C"),
-             {{"V", Vendedor > 0 ? QVariant(Vendedor) : QVariant()}, {"C", FCodigoVenda}});
+    ExecutarPDV(FModulo.Conexao(),
+                QStringLiteral("UPDATE VENDAS SET ID_VENDEDOR = :V WHERE CODIGO = :C"),
+                {{"V", Vendedor > 0 ? QVariant(Vendedor) : QVariant()}, {"C", FCodigoVenda}});
     ReabrirTabela();
 }
 
@@ -1155,15 +1152,16 @@ bool TVendaPDV::ObterNumeroNFCe()
     }
     try {
         mNumeroNFCe = GerarNumeroNFCe(Empresa());
-        Executar(FModulo.Conexao(),
-                 QStringLiteral("UPDATE VENDAS SET NUMERO_NOTAFISCAL = :N WHERE CODIGO = :C"),
-                 {{"N", mNumeroNFCe}, {"C", FCodigoVenda}});
+        ExecutarPDV(FModulo.Conexao(),
+                    QStringLiteral("UPDATE VENDAS SET NUMERO_NOTAFISCAL = :N WHERE CODIGO = :C"),
+                    {{"N", mNumeroNFCe}, {"C", FCodigoVenda}});
         ReabrirTabela();
         if (FUsuario && FUsuario->ID() > 0)
-            FUsuario->LogUsuario(QStringLiteral("PDV"),
-                                 QStringLiteral("Número NFCe %1 alocado para venda %2 na conclusão.")
-                                     .arg(mNumeroNFCe)
-                                     .arg(FCodigoVenda));
+            FUsuario->LogUsuario(
+                QStringLiteral("PDV"),
+                QStringLiteral("Número NFCe %1 alocado para venda %2 na conclusão.")
+                    .arg(mNumeroNFCe)
+                    .arg(FCodigoVenda));
         return true;
     } catch (const std::exception& E) {
         Informar(QStringLiteral("Erro crítico ao obter numeração NFCe: \r\n") +
@@ -1181,7 +1179,8 @@ bool TVendaPDV::ConcluirVenda()
     ReabrirTabela();
     TConsulta& V = FModulo.QryVenda;
     if (V.Vazia() || V.Campo(QStringLiteral("TOTAL_NF")).AsCurrency() <= Currency()) {
-        Informar(QStringLiteral("Não há valor a receber na venda."), QStringLiteral("Erro na Venda"));
+        Informar(QStringLiteral("Não há valor a receber na venda."),
+                 QStringLiteral("Erro na Venda"));
         return false;
     }
     if (!VerificarPesoItem())
@@ -1224,10 +1223,11 @@ bool TVendaPDV::ConcluirVenda()
         } else {
             Ok = OnCupomNaoFiscal ? OnCupomNaoFiscal(FCodigoVenda) : true;
             if (Ok)
-                Executar(FModulo.Conexao(),
-                         QStringLiteral("UPDATE VENDAS SET STATUS = 'FATURADO', NFE_TRANSMITIDO = "
-                                        "'NAO' WHERE CODIGO = :C"),
-                         {{"C", FCodigoVenda}});
+                ExecutarPDV(
+                    FModulo.Conexao(),
+                    QStringLiteral("UPDATE VENDAS SET STATUS = 'FATURADO', NFE_TRANSMITIDO = "
+                                   "'NAO' WHERE CODIGO = :C"),
+                    {{"C", FCodigoVenda}});
         }
     } catch (const std::exception& E) {
         if (OnExibirStatus)

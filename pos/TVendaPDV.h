@@ -46,7 +46,8 @@ public:
     /// O cupom não fiscal da venda de código dado: True quando impresso.
     std::function<bool(int Venda)> OnCupomNaoFiscal;
     /// A janela de status (título, mensagem, mostrar).
-    std::function<void(const QString& Titulo, const QString& Mensagem, bool Mostrar)> OnExibirStatus;
+    std::function<void(const QString& Titulo, const QString& Mensagem, bool Mostrar)>
+        OnExibirStatus;
     /// Os e-mails do XML ao cliente e ao contador depois do documento (falha: lança).
     std::function<void(int Venda)> OnEnviarEmails;
 

@@ -99,7 +99,7 @@ TEST(NFCePDV, VendaAutorizadaNaSefazLocalComDANFCeECaixa)
     EXPECT_EQ(B.A.Texto(QStringLiteral("SELECT TIPO_MOVIMENTO || '|' || CAST(VLR_CREDITO AS "
                                        "NUMERIC(18,2)) || '|' || NOTAFISCAL || '|' || HISTORICO "
                                        "FROM CAIXA_MOVIMENTO WHERE ID_VENDA = %1")
-                          .arg(Venda)),
+                            .arg(Venda)),
               QStringLiteral("A VISTA|87.35|%1|ORIGEM: NFCE | CÓDIGO DA VENDA: %2 | TIPO DE "
                              "MOVIMENTAÇÃO: A VISTA")
                   .arg(Numero)
@@ -154,8 +154,9 @@ TEST(NFCePDV, RejeicaoDeixaAVendaAbertaEAProximaReusaONumero)
     EXPECT_FALSE(B.A.Venda->ConcluirVenda());
     ASSERT_FALSE(Erros.isEmpty());
     EXPECT_TRUE(Erros.last().startsWith(QStringLiteral("Falha ao processar NFC-e: ")));
-    EXPECT_EQ(Linha(B.A, Venda), QStringLiteral("ABERTO|||%1").arg(Proximo).replace(
-                                     QStringLiteral("|||"), QStringLiteral("||A|")));
+    EXPECT_EQ(Linha(B.A, Venda), QStringLiteral("ABERTO|||%1")
+                                     .arg(Proximo)
+                                     .replace(QStringLiteral("|||"), QStringLiteral("||A|")));
     EXPECT_TRUE(B.A.Coluna(QStringLiteral("NFE_CHAVEACESSO"), Venda).toString().isEmpty());
     EXPECT_TRUE(B.A.Venda->FVendaIniciada);
     // Corrigido o motivo, o F5 seguinte emite com o mesmo número.
@@ -183,14 +184,16 @@ TEST(NFCePDV, EnvioSemRespostaConsultaAChaveAntesDeReenviar)
     ASSERT_EQ(Payloads.size(), 1);
     EXPECT_TRUE(Payloads.first().contains("consSitNFe"));
     EXPECT_EQ(B.A.Coluna(QStringLiteral("NFE_CHAVEACESSO"), Venda).toString(), Chave);
-    EXPECT_EQ(B.A.Coluna(QStringLiteral("STATUS"), Venda).toString(), QStringLiteral("TRANSMITIDO"));
+    EXPECT_EQ(B.A.Coluna(QStringLiteral("STATUS"), Venda).toString(),
+              QStringLiteral("TRANSMITIDO"));
     EXPECT_EQ(B.Sefaz.Autorizador.Notas().size(), 1);
 }
 
 TEST(NFCePDV, ImpressoraDesligadaNaoDesfazANotaAutorizada)
 {
     TBalcaoFiscal B;
-    B.A.Executar(QStringLiteral("UPDATE CONFIG_TERMINAIS SET PORTAESCPOS = '/nao/existe/cupom.prn'"));
+    B.A.Executar(
+        QStringLiteral("UPDATE CONFIG_TERMINAIS SET PORTAESCPOS = '/nao/existe/cupom.prn'"));
     B.A.Modulo->LerTerminal();
     B.A.Servico->DIDuPosPrinter().OnEnviarStringDevice = nullptr;
     QStringList Avisos;
@@ -199,11 +202,64 @@ TEST(NFCePDV, ImpressoraDesligadaNaoDesfazANotaAutorizada)
     };
     const int Venda = B.Vender();
     ASSERT_TRUE(B.A.Venda->ConcluirVenda()) << B.A.Mensagens.join("\n").toStdString();
-    EXPECT_EQ(B.A.Coluna(QStringLiteral("STATUS"), Venda).toString(), QStringLiteral("TRANSMITIDO"));
-    EXPECT_EQ(B.A.Contar(QStringLiteral("SELECT COUNT(*) FROM CAIXA_MOVIMENTO WHERE ID_VENDA = %1")
-                             .arg(Venda)),
-              1);
+    EXPECT_EQ(B.A.Coluna(QStringLiteral("STATUS"), Venda).toString(),
+              QStringLiteral("TRANSMITIDO"));
+    EXPECT_EQ(
+        B.A.Contar(
+            QStringLiteral("SELECT COUNT(*) FROM CAIXA_MOVIMENTO WHERE ID_VENDA = %1").arg(Venda)),
+        1);
     ASSERT_EQ(Avisos.size(), 1);
     EXPECT_TRUE(Avisos.first().startsWith(QStringLiteral("Impressão do DANFCe|A NFC-e ")));
     EXPECT_TRUE(Avisos.first().contains(QStringLiteral("Reimprima")));
+}
+
+TEST(NFCePDV, FalhaAoSortearONumeroDeixaAVendaComOPagamento)
+{
+    TBalcaoFiscal B;
+    B.A.Executar(QStringLiteral("UPDATE CONFIG_EMPRESAS SET NFCE_SEQUENCIA = -5"));
+    const int Venda = B.Vender();
+    EXPECT_FALSE(B.A.Venda->ConcluirVenda());
+    ASSERT_FALSE(B.A.Mensagens.isEmpty());
+    EXPECT_TRUE(B.A.Mensagens.last().startsWith(
+        QStringLiteral("Erro de Numeração Fiscal|Erro crítico ao obter numeração NFCe: \r\n")))
+        << B.A.Mensagens.last().toStdString();
+    EXPECT_TRUE(B.A.Mensagens.last().endsWith(
+        QStringLiteral("\r\nA venda não pode ser concluída sem um número fiscal.")));
+    EXPECT_EQ(Linha(B.A, Venda), QStringLiteral("ABERTO||A|0"));
+    EXPECT_DOUBLE_EQ(B.A.Coluna(QStringLiteral("VALORRECEBIDO"), Venda).toDouble(), 100);
+    EXPECT_TRUE(B.Sefaz.Autorizador.Payloads().isEmpty());
+}
+
+TEST(NFCePDV, NotaQueNaoChegouEReenviadaComAMesmaChave)
+{
+    TBalcaoFiscal B;
+    TConfiguracoesNFe& Conf = B.A.Modulo->DIDuNFe1.Configuracoes();
+    const QString Tabela = B.Sefaz.TabelaDeServicos();
+    QStringList Erros;
+    B.A.Servico->OnNFCeError = [&Erros](const QString& Erro) { Erros << Erro; };
+    // Primeiro envio para uma porta fechada: sem resposta, não se sabe se a nota chegou.
+    Conf.WebServices().SetParams(
+        QString(Tabela)
+            .replace(QStringLiteral(":%1/").arg(B.Sefaz.Servidor.Porta()),
+                     QStringLiteral(":%1/").arg(TEscutaTCP::PortaFechada()))
+            .split(u'\n'));
+    B.A.Modulo->DIDuNFe1.CarregarParams(false);
+    const int Venda = B.Vender();
+    EXPECT_FALSE(B.A.Venda->ConcluirVenda());
+    const QString Chave = B.A.Coluna(QStringLiteral("NFE_CHAVEACESSO"), Venda).toString();
+    ASSERT_EQ(Chave.size(), 44);
+    EXPECT_TRUE(B.Sefaz.Autorizador.Payloads().isEmpty());
+    // De volta a rede: a consulta não acha a chave e a mesma nota vai de novo.
+    Conf.WebServices().SetParams(Tabela.split(u'\n'));
+    B.A.Modulo->DIDuNFe1.CarregarParams(false);
+    ASSERT_TRUE(B.A.Venda->ConcluirVenda())
+        << Erros.join("\n").toStdString() << B.A.Mensagens.join("\n").toStdString();
+    const QList<QByteArray> Payloads = B.Sefaz.Autorizador.Payloads();
+    ASSERT_EQ(Payloads.size(), 2);
+    EXPECT_TRUE(Payloads.at(0).contains("consSitNFe"));
+    EXPECT_TRUE(Payloads.at(1).contains("enviNFe"));
+    EXPECT_TRUE(B.Sefaz.Autorizador.Notas().contains(Chave));
+    EXPECT_EQ(B.A.Coluna(QStringLiteral("NFE_CHAVEACESSO"), Venda).toString(), Chave);
+    EXPECT_EQ(B.A.Coluna(QStringLiteral("STATUS"), Venda).toString(),
+              QStringLiteral("TRANSMITIDO"));
 }

@@ -120,9 +120,9 @@ TEST(VendaPDV, EntradaRecusadaNaoGravaNada)
         << A.Mensagens.value(0).toStdString();
     EXPECT_DOUBLE_EQ(A.Saldo(4), 10);
     EXPECT_EQ(A.Contar(QStringLiteral("SELECT COUNT(*) FROM MOV_ESTOQUE")), Movimentos);
-    EXPECT_EQ(A.Contar(QStringLiteral("SELECT COUNT(*) FROM VENDAS_ITENS WHERE CODIGO = %1")
-                           .arg(Venda)),
-              0);
+    EXPECT_EQ(
+        A.Contar(QStringLiteral("SELECT COUNT(*) FROM VENDAS_ITENS WHERE CODIGO = %1").arg(Venda)),
+        0);
 }
 
 TEST(VendaPDV, RemocaoDevolveEstoqueEDescontoSemTotal)
@@ -170,8 +170,8 @@ TEST(VendaPDV, PendenteRestauradaOuDescartadaSemTocarOutroOperador)
     const int Nova = A.NovaVenda();
     EXPECT_NE(Nova, Primeira);
     EXPECT_DOUBLE_EQ(A.Saldo(1), 100);
-    EXPECT_EQ(A.Contar(QStringLiteral("SELECT COUNT(*) FROM VENDAS WHERE CODIGO = %1").arg(Primeira)),
-              0);
+    EXPECT_EQ(
+        A.Contar(QStringLiteral("SELECT COUNT(*) FROM VENDAS WHERE CODIGO = %1").arg(Primeira)), 0);
     EXPECT_EQ(A.Contar(QStringLiteral("SELECT COUNT(*) FROM VENDAS WHERE CODIGO = 900")), 1);
 }
 
@@ -229,8 +229,8 @@ TEST(VendaPDV, BalancaPesaPelaPortaECadaResultado)
     };
     for (const TCaso& C : Casos) {
         A.Mensagens.clear();
-        TBalancaFalsa Falsa(Pty, C.Quadro.isEmpty() ? QList<QByteArray>{}
-                                                    : QList<QByteArray>{C.Quadro});
+        TBalancaFalsa Falsa(Pty,
+                            C.Quadro.isEmpty() ? QList<QByteArray>{} : QList<QByteArray>{C.Quadro});
         EXPECT_FALSE(A.Venda->PesarItem());
         EXPECT_EQ(A.Mensagens.value(0), C.Mensagem) << C.Quadro.toStdString();
         EXPECT_EQ(Linhas(A, Venda), QStringList{"1 2002 0,000 40,00 0,00"});
@@ -280,7 +280,8 @@ TEST(VendaPDV, ConclusaoNaoFiscalComTrocoELancamentoDeCaixa)
     const int Venda = A.NovaVenda();
     // F5 sem valor a receber.
     EXPECT_FALSE(A.Venda->ConcluirVenda());
-    EXPECT_EQ(A.Mensagens.value(0), QStringLiteral("Erro na Venda|Não há valor a receber na venda."));
+    EXPECT_EQ(A.Mensagens.value(0),
+              QStringLiteral("Erro na Venda|Não há valor a receber na venda."));
     A.Venda->InformarPrecoDigitado(QStringLiteral("87,35"));
     A.Item(QStringLiteral("1001"));
     // Menos que o total: a venda fica aberta com o pagamento gravado.
@@ -322,8 +323,43 @@ TEST(VendaPDV, ConclusaoNaoFiscalComTrocoELancamentoDeCaixa)
                                      "FROM CAIXA_MOVIMENTO WHERE ID_VENDA = %1")
                           .arg(Venda)),
               QStringLiteral("A VISTA|DINHEIRO|87.35|%1").arg(Venda));
-    EXPECT_TRUE(A.Texto(QStringLiteral("SELECT HISTORICO FROM CAIXA_MOVIMENTO WHERE ID_VENDA = %1")
-                            .arg(Venda))
-                    .startsWith(QStringLiteral("ORIGEM: PDV | CÓDIGO DA VENDA: ")));
+    EXPECT_TRUE(
+        A.Texto(
+             QStringLiteral("SELECT HISTORICO FROM CAIXA_MOVIMENTO WHERE ID_VENDA = %1").arg(Venda))
+            .startsWith(QStringLiteral("ORIGEM: PDV | CÓDIGO DA VENDA: ")));
     EXPECT_FALSE(A.Venda->FVendaIniciada);
+}
+
+TEST(VendaPDV, PedidoImportadoTiraEstoqueEDescartaAPendenteDevolvendo)
+{
+    TAmbientePDV A;
+    A.Executar(QStringLiteral(
+        "INSERT INTO PEDIDOS (CODIGO, STATUS, CLIENTE) VALUES (50, 'NAO', 1);"
+        "INSERT INTO PEDIDOS_ITENS (CODIGO, EMPRESA, REFERENCIA, DESCRICAO, VLR_UNIT, QTDE, "
+        "DESCONTO) VALUES (50, 1, '1001', 'ARROZ 5KG', 20, 2, 0);"
+        "INSERT INTO PEDIDOS_ITENS (CODIGO, EMPRESA, REFERENCIA, DESCRICAO, VLR_UNIT, QTDE, "
+        "DESCONTO) VALUES (50, 1, '5005', 'ULTIMA UNIDADE', 7.5, 1, 10)"));
+    // Uma venda pendente do operador: a importação a descarta, devolvendo o estoque dela.
+    const int Pendente = A.NovaVenda();
+    A.Item(QStringLiteral("1001"));
+    A.Venda->EncerrarVenda();
+    EXPECT_DOUBLE_EQ(A.Saldo(1), 99);
+
+    ASSERT_TRUE(A.Venda->ImportarItensPedido(50)) << A.Mensagens.join("\n").toStdString();
+    A.Venda->AplicarDadosPedido(50);
+    const int Venda = A.Venda->CodigoVenda();
+    EXPECT_NE(Venda, Pendente);
+    EXPECT_EQ(
+        A.Contar(QStringLiteral("SELECT COUNT(*) FROM VENDAS WHERE CODIGO = %1").arg(Pendente)), 0);
+    EXPECT_EQ(Linhas(A, Venda),
+              (QStringList{"1 1001 2,000 20,00 40,00", "2 5005 1,000 7,50 6,75"}));
+    EXPECT_DOUBLE_EQ(A.Saldo(1), 98);
+    EXPECT_DOUBLE_EQ(A.Saldo(5), 0);
+    EXPECT_EQ(A.Coluna(QStringLiteral("ID_PEDIDO")).toInt(), 50);
+    EXPECT_EQ(A.Coluna(QStringLiteral("ID_CLIENTE")).toInt(), 1);
+    EXPECT_DOUBLE_EQ(A.Coluna(QStringLiteral("TOTAL_NF")).toDouble(), 46.75);
+    // Cancelada, devolve só o que tirou.
+    EXPECT_TRUE(A.Venda->CancelarVenda());
+    EXPECT_DOUBLE_EQ(A.Saldo(1), 100);
+    EXPECT_DOUBLE_EQ(A.Saldo(5), 1);
 }
