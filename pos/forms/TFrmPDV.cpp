@@ -20,6 +20,7 @@
 #include "pos/forms/TFrmPesqProdutoAvancado.h"
 #include "pos/forms/TFrmPgtoPDV.h"
 #include "pos/forms/TFrmRemoveProduto.h"
+#include "pos/forms/TPedidoProcurar.h"
 #include "platform/db/TCampo.h"
 #include "platform/db/TModeloConsulta.h"
 #include "platform/ui/Cores.h"
@@ -301,6 +302,7 @@ void TFrmPDV::LigarBotoes()
 {
     const std::pair<QPushButton*, void (TFrmPDV::*)()> Botoes[] = {
         {FUi->btnNovaVenda, &TFrmPDV::NovaVenda},
+        {FUi->btnImportar, &TFrmPDV::ImportarPedidoVenda},
         {FUi->btnVendedor, &TFrmPDV::SelecionarVendedor},
         {FUi->btnBuscaAvancada, &TFrmPDV::PesquisaAvancada},
         {FUi->btnCancelarVenda, &TFrmPDV::PerguntarCancelarVenda},
@@ -427,6 +429,9 @@ bool TFrmPDV::FormKeyDown(QKeyEvent& Tecla)
         return true;
     case Qt::Key_F11:
         RemoverItemLeitor();
+        return true;
+    case Qt::Key_F12:
+        ImportarPedidoVenda();
         return true;
     default:
         return false;
@@ -588,6 +593,51 @@ void TFrmPDV::NovaVenda()
 {
     FVenda->NovaVenda();
     LimparCampos();
+    Atualizar();
+}
+
+void TFrmPDV::ImportarPedidoVenda()
+{
+    TVendaPDV& V = *FVenda;
+    V.CheckCertificado();
+    if (!V.CheckCaixaFechado() || !V.CheckOperador())
+        return;
+    const QString Titulo = QStringLiteral("Importação de Pedido");
+    if (V.FVendaIniciada) {
+        InformacaoSistema(QStringLiteral("Venda já foi iniciada. Conclua ou cancele a venda atual "
+                                         "antes de\rimportar um novo Pedido de Venda."),
+                          Titulo);
+        return;
+    }
+    if (V.FPagamentoIniciado) {
+        InformacaoSistema(QStringLiteral("Pagamento já foi iniciado. Conclua ou cancele a venda "
+                                         "atual antes\rde importar um novo Pedido de Venda."),
+                          Titulo);
+        return;
+    }
+    TPedidoProcurar Procura(this);
+    if (ExibirModal(Procura) != QDialog::Accepted || Procura.Codigo == 0)
+        return;
+    TConsulta& P = Procura.QryPedidos;
+    const QString Codigo = QString::number(Procura.Codigo);
+    const QString Mensagem =
+        QStringLiteral("PEDIDO.......: ") + Codigo + QStringLiteral("\r\n") +
+        QStringLiteral("DATA.........: ") + FormatarData(P.Campo(QStringLiteral("DATA")).AsDate()) +
+        QStringLiteral("\r\n") + QStringLiteral("DATA ENTREGA.: ") +
+        FormatarData(P.Campo(QStringLiteral("DATA_ENTREGA")).AsDate()) + QStringLiteral("\r\n") +
+        QStringLiteral("CLIENTE......: ") + P.Campo(QStringLiteral("CLIENTE_NOME")).AsString() +
+        QStringLiteral("\r\n") + QStringLiteral("VALOR TOTAL..: ") +
+        FormatarValor(P.Campo(QStringLiteral("VLR_TOTAL")).AsCurrency(), 2);
+    if (PerguntaSistema(QStringLiteral("PDV"), QStringLiteral("Importar Pedido de Venda"), Mensagem,
+                        QStringLiteral("PERGUNTA"), QStringLiteral("PERGUNTA")) &&
+        V.ImportarItensPedido(Procura.Codigo)) {
+        V.AplicarDadosPedido(Procura.Codigo);
+        ModuloPDV->QryVendaItem.Ultimo();
+        Atualizar();
+        InformacaoSistema(QStringLiteral("Pedido importado com sucesso. \r\nConclua o pagamento da "
+                                         "venda."),
+                          Titulo + QStringLiteral(" [") + Codigo + QStringLiteral("]"));
+    }
     Atualizar();
 }
 

@@ -48,6 +48,8 @@ public:
     void FormShow();
 
     void NovaVenda();
+    /// F12: uma venda a partir de um pedido de venda em aberto.
+    void ImportarPedidoVenda();
     void ConcluirVenda();
     void PerguntarCancelarVenda();
     void ExcluirItem();

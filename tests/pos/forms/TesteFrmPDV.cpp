@@ -305,4 +305,38 @@ TEST_F(TelaPDV, VendaDeixadaAbertaVoltaNaProximaF3)
     EXPECT_EQ(Tela->JvDBGrid1()->model()->rowCount(), 1);
 }
 
+TEST_F(TelaPDV, F12ImportaOPedidoEscolhidoNaProcura)
+{
+    Ambiente.Executar(QStringLiteral(
+        "INSERT INTO CAD_CLIENTES (CODIGO, NOME, CPF_CNPJ) VALUES (7, 'ANA PEREIRA', "
+        "'52998224725');"
+        "INSERT INTO PEDIDOS (CODIGO, EMPRESA, CLIENTE, VENDEDOR, DATA, STATUS, VLR_TOTAL) VALUES "
+        "(501, 1, 7, 2, '2026-12-10', 'NAO', 30.40);"
+        "INSERT INTO PEDIDOS (CODIGO, EMPRESA, CLIENTE, DATA, STATUS, VLR_TOTAL) VALUES "
+        "(502, 1, 1, '2026-12-11', 'NAO', 9);"
+        "INSERT INTO PEDIDOS_ITENS (CODIGO, EMPRESA, REFERENCIA, DESCRICAO, VLR_UNIT, QTDE, "
+        "DESCONTO) VALUES (501, 1, '1001', 'ARROZ 5KG', 22.50, 1, 0);"
+        "INSERT INTO PEDIDOS_ITENS (CODIGO, EMPRESA, REFERENCIA, DESCRICAO, VLR_UNIT, QTDE, "
+        "DESCONTO) VALUES (501, 1, '3004', 'FEIJAO CARIOCA 1KG', 7.90, 1, 0)"));
+    // A procura pelo cliente ("ana"), Enter; a pergunta "sim"; o aviso final.
+    Respostas.Digitar(QStringLiteral("ana"), {Qt::Key_Return});
+    Tecla(Qt::Key_F12);
+    const auto Registros = Respostas.Registros();
+    ASSERT_GE(Registros.size(), 3) << Avisos().join('\n').toStdString();
+    EXPECT_EQ(Registros.at(0).Classe, "TPedidoProcurar");
+    EXPECT_EQ(Registros.at(0).Titulo, "Pesquisa");
+    EXPECT_TRUE(Registros.at(1).Textos.join('|').contains("PEDIDO.......: 501"));
+    EXPECT_TRUE(Registros.at(1).Textos.join('|').contains("CLIENTE......: ANA PEREIRA"));
+    EXPECT_TRUE(Avisos().last().contains("Pedido importado com sucesso."));
+    EXPECT_TRUE(Avisos().last().contains("Importação de Pedido [501]"));
+    EXPECT_EQ(Linhas(), "1 1001 1x22.5 -0; 2 3004 1x7.9 -0");
+    EXPECT_EQ(Coluna(QStringLiteral("ID_PEDIDO")).toInt(), 501);
+    EXPECT_EQ(Saldo(11), 99); // as linhas do pedido tiram o estoque como os itens digitados
+    EXPECT_EQ(Coluna(QStringLiteral("ID_VENDEDOR")).toInt(), 2);
+    EXPECT_EQ(Tela->lblValorTotal()->text(), "R$ 30,40");
+    // Com a venda na tela, F12 recusa.
+    Tecla(Qt::Key_F12);
+    EXPECT_TRUE(Avisos().last().contains("Venda já foi iniciada."));
+}
+
 } // namespace
