@@ -6,6 +6,7 @@
 #include "core/TBaseDados.h"
 #include "core/TParametros.h"
 #include "core/TUsuario.h"
+#include "core/forms/RegistroFormularios.h"
 #include "core/forms/TFrmAvisoSistema.h"
 #include "core/forms/TFrmStatus.h"
 #include "pos/TModuloPDV.h"
@@ -38,6 +39,7 @@
 #include <QScreen>
 #include <QTableView>
 #include <QTimer>
+#include <QVBoxLayout>
 
 TFrmPDV* FrmPDV = nullptr;
 
@@ -300,6 +302,14 @@ void TFrmPDV::LigarLogica()
 
 void TFrmPDV::LigarBotoes()
 {
+    const std::pair<QPushButton*, const char*> Telas[] = {
+        {FUi->btnCadClientes, "TFrmClientes"},
+        {FUi->btnReceberConta, "TFrmContaReceber"},
+        {FUi->btnReimprimir, "TFrmManutencaoNFCePDV"}};
+    for (const auto& [Botao, Classe] : Telas)
+        connect(Botao, &QPushButton::clicked, this, [this, Classe = QString::fromLatin1(Classe)] {
+            ExecutarProtegido([this, &Classe] { AbrirTela(Classe); });
+        });
     const std::pair<QPushButton*, void (TFrmPDV::*)()> Botoes[] = {
         {FUi->btnNovaVenda, &TFrmPDV::NovaVenda},
         {FUi->btnImportar, &TFrmPDV::ImportarPedidoVenda},
@@ -393,6 +403,15 @@ bool TFrmPDV::FormKeyDown(QKeyEvent& Tecla)
             return true;
         case Qt::Key_L:
             BuscaPreco();
+            return true;
+        case Qt::Key_C:
+            AbrirTela(QStringLiteral("TFrmClientes"));
+            return true;
+        case Qt::Key_I:
+            AbrirTela(QStringLiteral("TFrmManutencaoNFCePDV"));
+            return true;
+        case Qt::Key_R:
+            AbrirTela(QStringLiteral("TFrmContaReceber"));
             return true;
         default:
             return false; // outras letras vão ao campo do produto
@@ -762,6 +781,29 @@ void TFrmPDV::BuscaPreco()
     OcultarPaineis();
     TFrmBuscaPreco Busca(this);
     ExibirModal(Busca);
+}
+
+void TFrmPDV::AbrirTela(const QString& Classe)
+{
+    OcultarPaineis();
+    std::unique_ptr<QWidget> Tela(CriarFormulario(Classe, nullptr));
+    if (!Tela)
+        return;
+    if (auto* Dialogo = qobject_cast<QDialog*>(Tela.get())) {
+        ExibirModal(*Dialogo);
+        return;
+    }
+    // Uma tela que não é diálogo vai dentro de um, como janela de diálogo normal.
+    QDialog Hospedeira(this);
+    Hospedeira.setWindowTitle(Tela->windowTitle());
+    auto* Layout = new QVBoxLayout(&Hospedeira);
+    Layout->setContentsMargins(0, 0, 0, 0);
+    const QSize Tamanho = Tela->size();
+    QWidget* Conteudo = Tela.release();
+    Conteudo->setParent(&Hospedeira, Qt::Widget);
+    Layout->addWidget(Conteudo);
+    Hospedeira.resize(Tamanho);
+    ExibirModal(Hospedeira);
 }
 
 void TFrmPDV::SairPDV()

@@ -61,6 +61,8 @@ public:
     void BuscaPreco();
     void LimparCampos();
     void SairPDV();
+    /// Abre modalmente a tela registrada com esse nome de classe (nada quando não há).
+    void AbrirTela(const QString& Classe);
     void OcultarPaineis();
     /// Mostra os totais da venda e do item atual nas caixas.
     void ExibirTotais();

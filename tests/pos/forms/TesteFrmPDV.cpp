@@ -8,6 +8,7 @@
 #include "pos/TModuloPDV.h"
 #include "pos/TVendaPDV.h"
 #include "pos/forms/TFrmPDV.h"
+#include "core/forms/RegistroFormularios.h"
 #include "tests/pos/forms/TelaVendaTeste.h"
 
 #include <QLabel>
@@ -337,6 +338,26 @@ TEST_F(TelaPDV, F12ImportaOPedidoEscolhidoNaProcura)
     // Com a venda na tela, F12 recusa.
     Tecla(Qt::Key_F12);
     EXPECT_TRUE(Avisos().last().contains("Venda já foi iniciada."));
+}
+
+TEST_F(TelaPDV, ShiftComLetraAbreAsTelasRegistradas)
+{
+    // Uma tela de clientes registrada pelo nome abre com Shift+C; sem registro, Shift+I não abre
+    // nada nem escreve no campo.
+    RegistrarCriadorFormulario(QStringLiteral("TFrmClientes"), [](QWidget* Dono) {
+        auto* Tela = new QDialog(Dono);
+        Tela->setWindowTitle(QStringLiteral("Clientes"));
+        return Tela;
+    });
+    Tecla(Qt::Key_F3);
+    Tecla(Qt::Key_C, Qt::ShiftModifier);
+    ASSERT_EQ(Respostas.Registros().size(), 1);
+    EXPECT_EQ(Respostas.Registros().first().Titulo, "Clientes");
+    if (!ExisteCriadorFormulario(QStringLiteral("TFrmManutencaoNFCePDV"))) {
+        QTest::keyClick(Tela->EdtProdutoP(), Qt::Key_I, Qt::ShiftModifier);
+        EXPECT_EQ(Respostas.Registros().size(), 1);
+        EXPECT_TRUE(Tela->EdtProdutoP()->text().isEmpty());
+    }
 }
 
 } // namespace
