@@ -3,6 +3,7 @@
 #include "ui_TFrmPDV.h"
 
 #include "core/ObjetosGlobais.h"
+#include "core/RotinasSQL.h"
 #include "core/TBaseDados.h"
 #include "core/TParametros.h"
 #include "core/TUsuario.h"
@@ -100,7 +101,11 @@ TFrmPDV::TFrmPDV(QWidget* Dono) : QDialog(Dono), FUi(std::make_unique<Ui::TFrmPD
     if (const QScreen* Tela = QGuiApplication::primaryScreen())
         setGeometry(Tela->geometry());
 
-    ModuloPDV = new TModuloPDV(this, FConexao);
+    // A conexão compartilhada; sem ela (só para ler o título da tela, por exemplo), a do módulo
+    // de dados ou uma desligada.
+    ModuloPDV = new TModuloPDV(this, FConexao    ? FConexao
+                                     : BaseDados ? &BaseDados->DBConexao
+                                                 : &ConexaoNenhuma());
     FNFCeService = std::make_unique<TNFCeService>(*ModuloPDV, BaseDados, FUsuario, FParametros);
     FNFCeService->OnStatusChange = [this](const QString& Mensagem, bool Erro) {
         FUi->lbStatus->setText(Erro ? QStringLiteral("ERRO: ") + Mensagem : Mensagem);
@@ -183,7 +188,6 @@ TFrmPDV::TFrmPDV(QWidget* Dono) : QDialog(Dono), FUi(std::make_unique<Ui::TFrmPD
     });
     Timer1->start();
 
-    ExecutarProtegido([this] { FVenda->PrepararPesquisaProduto(); });
     HabilitarCampoCodigo(false);
     FUi->EdtProdutoP->clear();
 
@@ -364,6 +368,9 @@ void TFrmPDV::showEvent(QShowEvent* Evento)
 
 void TFrmPDV::FormShow()
 {
+    // A pesquisa de produtos abre aqui, não na criação: criar a tela (para ler o título, por
+    // exemplo) não exige o banco.
+    FVenda->PrepararPesquisaProduto();
     FVenda->CheckTblMovimento();
     FVenda->ConfigurarBalanca();
     const QString Tipo = FVenda->GetInformacoes();
