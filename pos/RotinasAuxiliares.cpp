@@ -40,14 +40,6 @@ QString AlinharEsquerda(const QString& Texto, int Largura)
     return (Texto + QString(Largura, QLatin1Char(' '))).left(Largura);
 }
 
-QString Centralizar(const QString& Texto, int Largura, QChar Preenchimento)
-{
-    if (Texto.size() >= Largura)
-        return Texto.left(Largura);
-    const int Esquerda = int(Largura - Texto.size()) / 2;
-    return (QString(Esquerda, Preenchimento) + Texto).leftJustified(Largura, Preenchimento, true);
-}
-
 QString FormatarMoeda(Currency Valor)
 {
     return FormatarValor(Valor, 2);

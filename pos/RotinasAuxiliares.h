@@ -1,6 +1,7 @@
 // Rotinas auxiliares do balcão: textos, lotes de envio, teste de internet e modelo da impressora.
 #pragma once
 
+#include "printing/base/FormatacaoDANFE.h"
 #include "platform/util/Currency.h"
 
 #include <QDate>
@@ -19,8 +20,8 @@ Currency ValorTexto(const QString& Texto);
 QString AlinharDireita(const QString& Texto, int Largura);
 /// O texto alinhado à esquerda em Largura: brancos à direita; um texto maior perde o fim.
 QString AlinharEsquerda(const QString& Texto, int Largura);
-/// O texto centrado em Largura com Preenchimento (metade da sobra à esquerda, arredondada para
-/// baixo); um texto maior é cortado na largura.
+/// Centralizar vem dos formatos de impressão (metade da sobra à esquerda, arredondada para
+/// baixo; um texto maior é cortado); aqui ganha o preenchimento padrão de brancos.
 QString Centralizar(const QString& Texto, int Largura, QChar Preenchimento = QLatin1Char(' '));
 /// O valor em "###,##0.00" ("12.345,67").
 QString FormatarMoeda(Currency Valor);

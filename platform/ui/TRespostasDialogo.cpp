@@ -18,13 +18,13 @@ TRespostasDialogo*& Atual()
     return Instancia;
 }
 
-void EnviarTecla(QDialog& Dialogo, int Tecla)
+void EnviarTecla(QDialog& Dialogo, int Tecla, const QString& Texto = {})
 {
     QPointer<QWidget> Alvo = Dialogo.focusWidget() ? Dialogo.focusWidget() : &Dialogo;
-    QKeyEvent Pressionada(QEvent::KeyPress, Tecla, Qt::NoModifier);
+    QKeyEvent Pressionada(QEvent::KeyPress, Tecla, Qt::NoModifier, Texto);
     QCoreApplication::sendEvent(Alvo, &Pressionada);
     if (Alvo) {
-        QKeyEvent Solta(QEvent::KeyRelease, Tecla, Qt::NoModifier);
+        QKeyEvent Solta(QEvent::KeyRelease, Tecla, Qt::NoModifier, Texto);
         QCoreApplication::sendEvent(Alvo, &Solta);
     }
 }
@@ -48,12 +48,17 @@ TRespostasDialogo* TRespostasDialogo::Instalado()
 
 void TRespostasDialogo::Teclar(std::initializer_list<int> Teclas)
 {
-    FRoteiros.push_back({QList<int>(Teclas), {}});
+    FRoteiros.push_back({QList<int>(Teclas), {}, {}});
+}
+
+void TRespostasDialogo::Digitar(const QString& Texto, std::initializer_list<int> Teclas)
+{
+    FRoteiros.push_back({QList<int>(Teclas), {}, Texto});
 }
 
 void TRespostasDialogo::Clicar(const QString& Botao)
 {
-    FRoteiros.push_back({{}, Botao});
+    FRoteiros.push_back({{}, Botao, {}});
 }
 
 QList<TRegistroDialogo> TRespostasDialogo::Registros(const QString& Classe) const
@@ -103,7 +108,7 @@ int TRespostasDialogo::Responder(QDialog& Dialogo)
     Dialogo.show();
     TRegistroDialogo Registro = Descrever(Dialogo, {});
 
-    TRoteiro Roteiro{{Qt::Key_Return}, {}};
+    TRoteiro Roteiro{{Qt::Key_Return}, {}, {}};
     if (!FRoteiros.empty()) {
         Roteiro = FRoteiros.front();
         FRoteiros.pop_front();
@@ -122,6 +127,16 @@ int TRespostasDialogo::Responder(QDialog& Dialogo)
             Alvo->click();
         }
         Registro.Passos = 1;
+    }
+    for (const QChar Caractere : Roteiro.Texto) {
+        if (!Guarda || !Dialogo.isVisible()) {
+            break;
+        }
+        const QChar Maiuscula = Caractere.toUpper();
+        const int Tecla =
+            Maiuscula.unicode() < 0x80 ? int(Maiuscula.unicode()) : int(Qt::Key_unknown);
+        EnviarTecla(Dialogo, Tecla, QString(Caractere));
+        ++Registro.Passos;
     }
     for (int Tecla : Roteiro.Teclas) {
         if (!Guarda || !Dialogo.isVisible()) {

@@ -42,6 +42,9 @@ public:
 
     /// Próximo diálogo: estas teclas, em ordem, enquanto ele estiver aberto.
     void Teclar(std::initializer_list<int> Teclas);
+    /// Próximo diálogo: digita o texto no controle com o foco (um caractere por tecla, com o
+    /// texto no evento) e depois estas teclas.
+    void Digitar(const QString& Texto, std::initializer_list<int> Teclas = {});
     /// Próximo diálogo: clica o botão de objectName (ou legenda) dado.
     void Clicar(const QString& Botao);
 
@@ -60,6 +63,7 @@ private:
     {
         QList<int> Teclas;
         QString Botao;
+        QString Texto;
     };
     static TRegistroDialogo Descrever(QWidget& Janela, const QString& Classe);
 

@@ -1,0 +1,27 @@
+// Um terminal fiscal dos testes ligado à SEFAZ local.
+#pragma once
+
+#include "tests/fiscal/services/SefazLocal.h"
+#include "tests/pos/AmbientePDV.h"
+#include "tests/support/TPortasTeste.h"
+
+#include <QByteArray>
+
+class NotaFiscal;
+
+/// O terminal fiscal "CAIXA01" ligado à SEFAZ local (produção, SP) com o certificado de teste;
+/// o teste de internet conecta numa escuta de loopback; os bytes do DANFCe ficam em Cupom; o
+/// pagamento é 100,00 em dinheiro com troco.
+struct TBalcaoFiscal
+{
+    TBalcaoFiscal();
+    ~TBalcaoFiscal();
+    /// Venda de 87,35: o arroz a preço digitado.
+    int Vender();
+    NotaFiscal& Nota();
+
+    TAmbientePDV A{true};
+    TSefazLocal Sefaz;
+    TEscutaTCP Internet;
+    QByteArray Cupom;
+};
