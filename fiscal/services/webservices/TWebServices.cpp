@@ -12,6 +12,7 @@
 
 #include "fiscal/services/componente/EDIDuNFeException.h"
 #include "fiscal/services/componente/TDIDuNFe.h"
+#include "fiscal/services/eventos/TNFeEnvEvento.h"
 
 #include "fiscal/foundation/DIDuDFeUtil.h"
 
@@ -26,7 +27,8 @@ TWebServices::TWebServices(TDIDuNFe& AOwner)
       FInutilizacao(std::make_unique<TNFeInutilizacao>(AOwner)),
       FConsultaCadastro(std::make_unique<TNFeConsultaCadastro>(AOwner)),
       FAdministrarCSCNFCe(std::make_unique<TAdministrarCSCNFCe>(AOwner)),
-      FEnvioWebService(std::make_unique<TNFeEnvioWebService>(AOwner))
+      FEnvioWebService(std::make_unique<TNFeEnvioWebService>(AOwner)),
+      FEnvEvento(std::make_unique<TNFeEnvEvento>(AOwner, AOwner.EventoNFe()))
 {
 }
 

@@ -10,6 +10,7 @@ class TAdministrarCSCNFCe;
 class TNFeConsulta;
 class TNFeConsultaCadastro;
 class TNFeEnvioWebService;
+class TNFeEnvEvento;
 class TNFeInutilizacao;
 class TNFeRecepcao;
 class TNFeRecibo;
@@ -38,6 +39,8 @@ public:
     TNFeConsultaCadastro& ConsultaCadastro() { return *FConsultaCadastro; }
     TAdministrarCSCNFCe& AdministrarCSCNFCe() { return *FAdministrarCSCNFCe; }
     TNFeEnvioWebService& EnvioWebService() { return *FEnvioWebService; }
+    /// O envio do lote de eventos do componente (EventoNFe).
+    TNFeEnvEvento& EnvEvento() { return *FEnvEvento; }
 
     /// Autoriza as notas carregadas no componente: verdadeiro ou a exceção do motor com a
     /// mensagem da autoridade. Com 103 e recibo (também no pedido síncrono) consulta o recibo.
@@ -58,4 +61,5 @@ private:
     std::unique_ptr<TNFeConsultaCadastro> FConsultaCadastro;
     std::unique_ptr<TAdministrarCSCNFCe> FAdministrarCSCNFCe;
     std::unique_ptr<TNFeEnvioWebService> FEnvioWebService;
+    std::unique_ptr<TNFeEnvEvento> FEnvEvento;
 };
