@@ -204,7 +204,10 @@ void TEventoNFe::GerarDetEvento(TDIDuXmlNode& Det, const TInfEvento& E)
     switch (E.tpEvento) {
     case teCCe:
         Campo(T::tcStr, "HP20", "xCorrecao", 15, 1000, 1, D.xCorrecao);
-        Campo(T::tcStr, "HP20a", "xCondUso", 1, 5000, 1, D.xCondUso());
+        // Evento preenchido direto (sem passar pelo acessor) leva as condições fixas: vazio
+        // seria recusado pelo schema.
+        Campo(T::tcStr, "HP20a", "xCondUso", 1, 5000, 1,
+              D.xCondUso().isEmpty() ? CondicaoUsoCCe : D.xCondUso());
         break;
     case teCancelamento:
         Campo(T::tcStr, "HP20", "nProt", 15, 15, 1, D.nProt);
