@@ -126,7 +126,7 @@ TNo TEventoNFe::GerarInfEvento(TInfEvento& E)
     // pessoa física) o CPF são os últimos 11 dígitos, salvo nas manifestações do destinatário.
     QString Autor = SomenteDigitos(E.CNPJ());
     if (Autor.isEmpty())
-        Autor = ExtrairCNPJCPFChave(E.chNFe);
+        Autor = SomenteDigitos(E.chNFe).mid(6, 14);
     const int Serie = ExtrairSerieChave(SomenteDigitos(E.chNFe));
     if (Autor.size() == 14 && Serie >= 910 && Serie <= 969 && !EhManifestacao(E.tpEvento))
         Autor = Autor.mid(3);
