@@ -182,8 +182,6 @@ bool TDIDuNFe::EnviarEvento(qint64 idLote)
     Servico.SetidLote(idLote);
     for (TInfEventoCollectionItem& Item : Eventos) {
         TInfEvento& E = Item.InfEvento;
-        // A resposta de um envio anterior não vale para este.
-        Item.RetInfEvento = TRetInfEvento();
         if (E.nSeqEvento == 0)
             E.nSeqEvento = 1;
         E.tpAmb = Configuracoes().WebServices().Ambiente();

@@ -257,6 +257,8 @@ bool TNFeEnvEvento::TratarResposta()
     for (int I = 0; I < FEvento.Evento().Count(); ++I) {
         TInfEventoCollectionItem& Item = FEvento.Evento().Items(I);
         const TInfEvento& E = Item.InfEvento;
+        // A resposta de um envio anterior não vale para este lote.
+        Item.RetInfEvento = TRetInfEvento();
         // A resposta do evento é a da mesma chave, tipo e sequência (dois eventos da mesma nota
         // no lote têm cada um a sua).
         int Achada = -1;

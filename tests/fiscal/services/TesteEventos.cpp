@@ -215,6 +215,24 @@ TEST(TesteEventos, CancelamentoEmContingenciaVaiAoSVC)
     }
 }
 
+TEST(TesteEventos, CancelamentoForaDePrazoComChavesPendentes)
+{
+    TSefazLocal Sefaz(TpcnModeloDF::moNFe);
+    AutorizarNFe(Sefaz);
+    Sefaz.Autorizador.CancelamentoForaDePrazo = true;
+    const QString Pendente = QString(44, u'3');
+    Sefaz.Autorizador.ChavesPendentes = {Pendente};
+    ASSERT_TRUE(Sefaz.NFe.Cancelamento(QStringLiteral("Cancelamento de teste da nota"), 2));
+    const TInfEventoCollectionItem& Item = Sefaz.NFe.EventoNFe().Evento().Items(0);
+    EXPECT_EQ(Item.RetInfEvento.cStat, 155);
+    EXPECT_FALSE(Sefaz.Arquivo(Item.InfEvento.id.mid(2) + QStringLiteral("-procEventoNFe.xml"))
+                     .isEmpty());
+    TRetEventoNFe& Retorno = Sefaz.NFe.WebServices().EnvEvento().EventoRetorno();
+    ASSERT_EQ(Retorno.retEvento().Count(), 1);
+    ASSERT_EQ(Retorno.retEvento().Items(0).RetInfEvento.chNFePend.Count(), 1);
+    EXPECT_EQ(Retorno.retEvento().Items(0).RetInfEvento.chNFePend.Items(0).ChavePend, Pendente);
+}
+
 TEST(TesteEventos, EnviarEventoConfereOLoteEAsNotasCarregadas)
 {
     TSefazLocal Sefaz(TpcnModeloDF::moNFe);
@@ -232,4 +250,10 @@ TEST(TesteEventos, EnviarEventoConfereOLoteEAsNotasCarregadas)
               QStringLiteral("Não existe NFe com a chave [") + QString(44, u'1') +
                   QStringLiteral("] carregada"));
     EXPECT_TRUE(Sefaz.Autorizador.Payloads().isEmpty());
+    // O e-mail do evento leva o PDF do DANFE ligado.
+    EXPECT_EQ(MensagemDeErro([&] {
+                  Sefaz.NFe.EnviarEmailEvento(QStringLiteral("cliente@example.com"),
+                                              QStringLiteral("Evento"));
+              }),
+              QStringLiteral("Componente DANFE não associado."));
 }
