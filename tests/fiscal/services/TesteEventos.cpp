@@ -249,6 +249,16 @@ TEST(TesteEventos, EnviarEventoConfereOLoteEAsNotasCarregadas)
     EXPECT_EQ(MensagemDeErro([&] { Sefaz.NFe.EnviarEvento(1); }),
               QStringLiteral("Não existe NFe com a chave [") + QString(44, u'1') +
                   QStringLiteral("] carregada"));
+    // Lote misto: cada evento pelo schema do seu tipo; a carta curta demais é recusada antes
+    // do envio, a ciência passa.
+    Sefaz.NFe.NotasFiscais().Clear();
+    Sefaz.NFe.EventoNFe().Evento().Clear();
+    const QString Chave = Sefaz.NovaNota(5).NumID();
+    Sefaz.NFe.NotasFiscais().Clear();
+    NovoEvento(Sefaz, TpcnTpEvento::teManifDestCiencia, Chave).SetCNPJ(QStringLiteral("11444777000161"));
+    NovoEvento(Sefaz, TpcnTpEvento::teCCe, Chave).detEvento.xCorrecao = QStringLiteral("Curta");
+    EXPECT_TRUE(MensagemDeErro([&] { Sefaz.NFe.EnviarEvento(1); })
+                    .startsWith(QStringLiteral("Falha na validação dos dados do Evento: ")));
     EXPECT_TRUE(Sefaz.Autorizador.Payloads().isEmpty());
     // O e-mail do evento leva o PDF do DANFE ligado.
     EXPECT_EQ(MensagemDeErro([&] {
