@@ -82,8 +82,8 @@ bool TEventoNFe::GerarXml()
     Document().Clear();
     TNo Raiz = CriarElemento(QStringLiteral("envEvento"), NamespaceNFe);
     Raiz->SetAttribute(QStringLiteral("versao"), Versao);
-    Raiz->AppendChild(AdicionarCampo(T::tcInt64, QStringLiteral("#1"), QStringLiteral("idLote"),
-                                     1, 15, 1, idLote, QStringLiteral("Numero do Lote")));
+    Raiz->AppendChild(AdicionarCampo(T::tcInt64, QStringLiteral("#1"), QStringLiteral("idLote"), 1,
+                                     15, 1, idLote, QStringLiteral("Numero do Lote")));
     for (TInfEventoCollectionItem& Item : FEvento)
         Raiz->AppendChild(GerarEvento(Item));
     if (FEvento.Count() > 20)
@@ -118,8 +118,8 @@ TNo TEventoNFe::GerarInfEvento(TInfEvento& E)
     Inf->SetAttribute(QStringLiteral("Id"), E.id);
     Inf->AppendChild(AdicionarCampo(T::tcInt, QStringLiteral("HP08"), QStringLiteral("cOrgao"), 1,
                                     2, 1, E.cOrgao()));
-    Inf->AppendChild(AdicionarCampo(T::tcStr, QStringLiteral("HP09"), QStringLiteral("tpAmb"), 1,
-                                    1, 1, TpcnTipoAmbienteToStr(E.tpAmb),
+    Inf->AppendChild(AdicionarCampo(T::tcStr, QStringLiteral("HP09"), QStringLiteral("tpAmb"), 1, 1,
+                                    1, TpcnTipoAmbienteToStr(E.tpAmb),
                                     QStringLiteral("Identificação do Ambiente")));
 
     // O autor: o documento do evento ou o emitente da chave; nas séries 910 a 969 (emitente
@@ -137,8 +137,8 @@ TNo TEventoNFe::GerarInfEvento(TInfEvento& E)
             AdicionarAlerta(QStringLiteral("HP10"), QStringLiteral("CNPJ"),
                             QStringLiteral("CNPJ(MF)"), QStringLiteral("Conteúdo inválido"));
     } else {
-        Inf->AppendChild(AdicionarCampo(T::tcStr, QStringLiteral("HP11"), QStringLiteral("CPF"),
-                                        11, 11, 1, Autor, QStringLiteral("CPF")));
+        Inf->AppendChild(AdicionarCampo(T::tcStr, QStringLiteral("HP11"), QStringLiteral("CPF"), 11,
+                                        11, 1, Autor, QStringLiteral("CPF")));
         if (!CPFValido(Autor))
             AdicionarAlerta(QStringLiteral("HP11"), QStringLiteral("CPF"), QStringLiteral("CPF"),
                             QStringLiteral("Conteúdo inválido"));
@@ -148,12 +148,12 @@ TNo TEventoNFe::GerarInfEvento(TInfEvento& E)
     if (!ValidarChaveAcesso(E.chNFe))
         AdicionarAlerta(QStringLiteral("HP12"), QStringLiteral("chNFe"), {},
                         QStringLiteral("Chave de NF-e inválida"));
-    Inf->AppendChild(AdicionarCampo(T::tcStr, QStringLiteral("HP13"), QStringLiteral("dhEvento"),
-                                    1, 50, 1, ComFuso(E.dhEvento, UFDoOrgao(E.cOrgao()))));
-    Inf->AppendChild(AdicionarCampo(T::tcInt, QStringLiteral("HP14"), QStringLiteral("tpEvento"),
-                                    6, 6, 1, E.TipoEvento().toInt()));
-    Inf->AppendChild(AdicionarCampo(T::tcInt, QStringLiteral("HP15"),
-                                    QStringLiteral("nSeqEvento"), 1, 2, 1, E.nSeqEvento));
+    Inf->AppendChild(AdicionarCampo(T::tcStr, QStringLiteral("HP13"), QStringLiteral("dhEvento"), 1,
+                                    50, 1, ComFuso(E.dhEvento, UFDoOrgao(E.cOrgao()))));
+    Inf->AppendChild(AdicionarCampo(T::tcInt, QStringLiteral("HP14"), QStringLiteral("tpEvento"), 6,
+                                    6, 1, E.TipoEvento().toInt()));
+    Inf->AppendChild(AdicionarCampo(T::tcInt, QStringLiteral("HP15"), QStringLiteral("nSeqEvento"),
+                                    1, 2, 1, E.nSeqEvento));
     Inf->AppendChild(AdicionarCampo(T::tcStr, QStringLiteral("HP16"), QStringLiteral("verEvento"),
                                     1, 4, 1, Versao));
     switch (E.tpEvento) {
@@ -219,8 +219,7 @@ void TEventoNFe::GerarDetEvento(TDIDuXmlNode& Det, const TInfEvento& E)
         Campo(T::tcStr, "HP22", "verAplic", 1, 20, 1, D.verAplic);
         Campo(T::tcStr, "HP23", "nProt", 15, 15, 1, D.nProt);
         Campo(T::tcStr, "HP24", "xJust", 15, 255, 1, D.xJust);
-        Campo(T::tcStr, "HP25", "chNFeRef", 44, 44, 1, D.chNFeRef,
-              QStringLiteral("Chave do DFe"));
+        Campo(T::tcStr, "HP25", "chNFeRef", 44, 44, 1, D.chNFeRef, QStringLiteral("Chave do DFe"));
         if (!ValidarChaveAcesso(D.chNFeRef))
             AdicionarAlerta(QStringLiteral("HP31"), QStringLiteral("chNFeRef"), {},
                             QStringLiteral("Chave de NF-e Refenciada inválida"));
@@ -341,11 +340,11 @@ void TEventoNFe::GerarEPEC(TDIDuXmlNode& Det, const TInfEvento& E)
         }
         const QString Documento = SomenteDigitos(Dest.CNPJCPF);
         const bool EhCNPJ = Documento.size() == 14;
-        No.AppendChild(AdicionarCampo(
-            T::tcStr, EhCNPJ ? QStringLiteral("HP28") : QStringLiteral("HP29"),
-            EhCNPJ ? QStringLiteral("CNPJ") : QStringLiteral("CPF"), EhCNPJ ? 14 : 11,
-            EhCNPJ ? 14 : 11, 1, Documento,
-            EhCNPJ ? QStringLiteral("CNPJ(MF)") : QStringLiteral("CPF")));
+        No.AppendChild(AdicionarCampo(T::tcStr,
+                                      EhCNPJ ? QStringLiteral("HP28") : QStringLiteral("HP29"),
+                                      EhCNPJ ? QStringLiteral("CNPJ") : QStringLiteral("CPF"),
+                                      EhCNPJ ? 14 : 11, EhCNPJ ? 14 : 11, 1, Documento,
+                                      EhCNPJ ? QStringLiteral("CNPJ(MF)") : QStringLiteral("CPF")));
         if (EhCNPJ ? !CNPJValido(Documento) : !CPFValido(Documento))
             AdicionarAlerta(EhCNPJ ? QStringLiteral("HP28") : QStringLiteral("HP29"),
                             EhCNPJ ? QStringLiteral("CNPJ") : QStringLiteral("CPF"),
@@ -354,13 +353,13 @@ void TEventoNFe::GerarEPEC(TDIDuXmlNode& Det, const TInfEvento& E)
     };
     const auto Valor = [&](TDIDuXmlNode& No, const char* ID, const char* TAG, double V,
                            const char* Descricao) {
-        No.AppendChild(AdicionarCampo(T::tcDe2, QLatin1String(ID), QLatin1String(TAG), 1, 15, 1,
-                                      V, QString::fromUtf8(Descricao)));
+        No.AppendChild(AdicionarCampo(T::tcDe2, QLatin1String(ID), QLatin1String(TAG), 1, 15, 1, V,
+                                      QString::fromUtf8(Descricao)));
     };
     if (Modelo == QLatin1String("55")) {
         TDIDuXmlNode* No = Det.AddChild(QStringLiteral("dest"));
-        No->AppendChild(AdicionarCampo(T::tcStr, QStringLiteral("HP27"), QStringLiteral("UF"), 2,
-                                       2, 1, Dest.UF));
+        No->AppendChild(AdicionarCampo(T::tcStr, QStringLiteral("HP27"), QStringLiteral("UF"), 2, 2,
+                                       1, Dest.UF));
         Identificacao(*No);
         No->AppendChild(AdicionarCampo(T::tcStr, QStringLiteral("HP31"), QStringLiteral("IE"), 2,
                                        14, 0, Dest.IE));
@@ -371,8 +370,8 @@ void TEventoNFe::GerarEPEC(TDIDuXmlNode& Det, const TInfEvento& E)
     }
     if (!Dest.UF.isEmpty() && (!Dest.CNPJCPF.isEmpty() || !Dest.idEstrangeiro.isEmpty())) {
         TDIDuXmlNode* No = Det.AddChild(QStringLiteral("dest"));
-        No->AppendChild(AdicionarCampo(T::tcStr, QStringLiteral("HP27"), QStringLiteral("UF"), 2,
-                                       2, 1, Dest.UF));
+        No->AppendChild(AdicionarCampo(T::tcStr, QStringLiteral("HP27"), QStringLiteral("UF"), 2, 2,
+                                       1, Dest.UF));
         Identificacao(*No);
     }
     Valor(Det, "HP32", "vNF", D.vNF, "Valor Total do DF-e");
@@ -390,7 +389,7 @@ void TEventoNFe::GerarDetPag(TDIDuXmlNode& Det, const TdetPagCollectionItem& Pag
     };
     Campo(T::tcStr, "P22", "indPag", 1, 1, 0,
           Pag.indPag == TpcnIndicadorPagamento::ipNenhum ? QString()
-                                                          : TpcnIndicadorPagamentoToStr(Pag.indPag),
+                                                         : TpcnIndicadorPagamentoToStr(Pag.indPag),
           "Indicador da forma de pagamento");
     Campo(T::tcStr, "P23", "tPag", 2, 2, 1, TpcnFormaPagamentoToStr(Pag.tPag),
           "Forma de Pagamento");
@@ -500,9 +499,9 @@ QDateTime DataHoraIni(const QString& Texto)
     const QString T = Texto.trimmed();
     if (T.isEmpty() || T == QLatin1String("0"))
         return {};
-    for (const QString& Formato : {QStringLiteral("dd/MM/yyyy hh:mm:ss"),
-                                   QStringLiteral("dd/MM/yyyy hh:mm"),
-                                   QStringLiteral("dd/MM/yyyy")}) {
+    for (const QString& Formato :
+         {QStringLiteral("dd/MM/yyyy hh:mm:ss"), QStringLiteral("dd/MM/yyyy hh:mm"),
+          QStringLiteral("dd/MM/yyyy")}) {
         const QDateTime Lido = QDateTime::fromString(T, Formato);
         if (Lido.isValid())
             return Lido;
@@ -642,7 +641,8 @@ bool TEventoNFe::LerFromIni(const QString& AIniString, bool CCe)
         case teConcFinanceira:
             for (int M = 1;; ++M) {
                 const QString SP = QStringLiteral("detPag%1").arg(M, 3, 10, QLatin1Char('0'));
-                const QString Valor = Ini.LerTexto(SP, QStringLiteral("vPag"), QStringLiteral("FIM"));
+                const QString Valor =
+                    Ini.LerTexto(SP, QStringLiteral("vPag"), QStringLiteral("FIM"));
                 if (Valor == QLatin1String("FIM") || !TemDigito(Valor))
                     break;
                 const auto TextoPag = [&](const char* Nome, const QString& Padrao = {}) {

@@ -27,26 +27,46 @@ TSchemaNFe SchemaDoEvento(TpcnTpEvento Tipo)
 {
     using enum TSchemaNFe;
     switch (Tipo) {
-    case teCCe: return schEnvCCe;
-    case teCancelamento: return schcancNFe;
-    case teManifDestConfirmacao: return schManifDestConfirmacao;
-    case teManifDestCiencia: return schManifDestCiencia;
-    case teManifDestDesconhecimento: return schManifDestDesconhecimento;
-    case teManifDestOperNaoRealizada: return schManifDestOperNaoRealizada;
-    case teEPECNFe: return schEnvEPEC;
-    case tePedProrrog1: return schPedProrrog1;
-    case tePedProrrog2: return schPedProrrog2;
-    case teCanPedProrrog1: return schCanPedProrrog1;
-    case teCanPedProrrog2: return schCanPedProrrog2;
-    case teCancSubst: return schCancSubst;
-    case teComprEntregaNFe: return schCompEntrega;
-    case teCancComprEntregaNFe: return schCancCompEntrega;
-    case teAtorInteressadoNFe: return schAtorInteressadoNFe;
-    case teInsucessoEntregaNFe: return schInsucessoEntregaNFe;
-    case teCancInsucessoEntregaNFe: return schCancInsucessoEntregaNFe;
-    case teConcFinanceira: return schConcFinanceira;
-    case teCancConcFinanceira: return schCancConcFinanceira;
-    default: return schErro;
+    case teCCe:
+        return schEnvCCe;
+    case teCancelamento:
+        return schcancNFe;
+    case teManifDestConfirmacao:
+        return schManifDestConfirmacao;
+    case teManifDestCiencia:
+        return schManifDestCiencia;
+    case teManifDestDesconhecimento:
+        return schManifDestDesconhecimento;
+    case teManifDestOperNaoRealizada:
+        return schManifDestOperNaoRealizada;
+    case teEPECNFe:
+        return schEnvEPEC;
+    case tePedProrrog1:
+        return schPedProrrog1;
+    case tePedProrrog2:
+        return schPedProrrog2;
+    case teCanPedProrrog1:
+        return schCanPedProrrog1;
+    case teCanPedProrrog2:
+        return schCanPedProrrog2;
+    case teCancSubst:
+        return schCancSubst;
+    case teComprEntregaNFe:
+        return schCompEntrega;
+    case teCancComprEntregaNFe:
+        return schCancCompEntrega;
+    case teAtorInteressadoNFe:
+        return schAtorInteressadoNFe;
+    case teInsucessoEntregaNFe:
+        return schInsucessoEntregaNFe;
+    case teCancInsucessoEntregaNFe:
+        return schCancInsucessoEntregaNFe;
+    case teConcFinanceira:
+        return schConcFinanceira;
+    case teCancConcFinanceira:
+        return schCancConcFinanceira;
+    default:
+        return schErro;
     }
 }
 
@@ -196,11 +216,9 @@ void TNFeEnvEvento::DefinirDadosMsg()
     FPDadosMsg = Cabecalho + Assinados + "</envEvento>";
 
     QString Msg;
-    const QString Schema =
-        Componente().GerarNomeArqSchema(FPLayout, FPVersaoServico.toDouble());
+    const QString Schema = Componente().GerarNomeArqSchema(FPLayout, FPVersaoServico.toDouble());
     if (!FPDFeOwner.SSL().Validar(FPDadosMsg, Schema, Msg))
-        throw EDIDuNFeException(QStringLiteral("Falha na validação da Mensagem do Evento: ") +
-                                Msg);
+        throw EDIDuNFeException(QStringLiteral("Falha na validação da Mensagem do Evento: ") + Msg);
     ValidarDetalhes(XmlEnvio);
     for (int I = 0; I < FEvento.Evento().Count() && I < Lote.Evento().Count(); ++I)
         FEvento.Evento().Items(I).InfEvento.id = Lote.Evento().Items(I).InfEvento.id;
@@ -227,8 +245,8 @@ void TNFeEnvEvento::ValidarDetalhes(const QByteArray& XmlEnvio)
                                     (Det ? Det->InnerXml() : QByteArray()) + "</detEvento>";
         QString Msg;
         if (!FPDFeOwner.SSL().Validar(
-                Detalhes,
-                Componente().GerarNomeArqSchemaEvento(Schema, FPVersaoServico.toDouble()), Msg))
+                Detalhes, Componente().GerarNomeArqSchemaEvento(Schema, FPVersaoServico.toDouble()),
+                Msg))
             throw EDIDuNFeException(QStringLiteral("Falha na validação dos dados do Evento: ") +
                                     Msg);
     }
@@ -343,9 +361,10 @@ QString TNFeEnvEvento::GerarMsgLog()
                            FEventoRetorno->xMotivo());
     if (FEventoRetorno->retEvento().Count() > 0) {
         const QDateTime Registro = FEventoRetorno->retEvento().Items(0).RetInfEvento.dhRegEvento;
-        Log += QStringLiteral("Recebimento: %1 \r\n")
-                   .arg(Registro.isValid() ? Registro.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))
-                                           : QString());
+        Log +=
+            QStringLiteral("Recebimento: %1 \r\n")
+                .arg(Registro.isValid() ? Registro.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))
+                                        : QString());
     }
     return Log;
 }

@@ -32,13 +32,17 @@ TEST(TesteRetEventoNFe, RetEnvEventoComDuasRespostasEChavesPendentes)
         "</cStat><xMotivo>Lote de Evento Processado</xMotivo>"
         "<retEvento versao=\"1.00\"><infEvento Id=\"ID135240000000001\"><tpAmb>1</tpAmb>"
         "<verAplic>SP</verAplic><cOrgao>35</cOrgao><cStat>135</cStat><xMotivo>Evento registrado"
-        "</xMotivo><chNFe>" + Chave + "</chNFe><tpEvento>110111</tpEvento><xEvento>Cancelamento"
+        "</xMotivo><chNFe>" +
+        Chave +
+        "</chNFe><tpEvento>110111</tpEvento><xEvento>Cancelamento"
         "</xEvento><nSeqEvento>1</nSeqEvento><CPFDest>12345678909</CPFDest><dhRegEvento>"
         "2024-01-10T10:20:30-03:00</dhRegEvento><nProt>135240000000001</nProt>"
         "<chNFePend>1</chNFePend><chNFePend>2</chNFePend><chNFePend>3</chNFePend></infEvento>"
         "</retEvento><retEvento versao=\"1.00\"><infEvento><tpAmb>1</tpAmb><verAplic>SP"
         "</verAplic><cOrgao>35</cOrgao><cStat>573</cStat><xMotivo>Rejeição: Duplicidade de "
-        "Evento</xMotivo><chNFe>" + Chave + "</chNFe><tpEvento>999999</tpEvento><nSeqEvento>2"
+        "Evento</xMotivo><chNFe>" +
+        Chave +
+        "</chNFe><tpEvento>999999</tpEvento><nSeqEvento>2"
         "</nSeqEvento><dhRegEvento>2024-01-10T10:21:00-03:00</dhRegEvento></infEvento>"
         "</retEvento><retEvento versao=\"1.00\"/></retEnvEvento>";
     TRetEventoNFe Leitor;
@@ -66,19 +70,22 @@ TEST(TesteRetEventoNFe, RetEnvEventoComDuasRespostasEChavesPendentes)
 TEST(TesteRetEventoNFe, ProcEventoEnvEventoEEvento)
 {
     TRetEventoNFe Proc;
-    ASSERT_EQ(Ler(Proc, "<procEventoNFe versao=\"1.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">"
-                        "<evento versao=\"1.00\">" + InfEvento +
-                        "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo>"
-                        "<Reference URI=\"#ID1\"><DigestValue>abc</DigestValue></Reference>"
-                        "</SignedInfo></Signature></evento><retEvento versao=\"1.00\"><infEvento>"
-                        "<cStat>135</cStat><nProt>135240000000009</nProt></infEvento></retEvento>"
-                        "</procEventoNFe>"),
-              "ok");
+    ASSERT_EQ(
+        Ler(Proc, "<procEventoNFe versao=\"1.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">"
+                  "<evento versao=\"1.00\">" +
+                      InfEvento +
+                      "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo>"
+                      "<Reference URI=\"#ID1\"><DigestValue>abc</DigestValue></Reference>"
+                      "</SignedInfo></Signature></evento><retEvento versao=\"1.00\"><infEvento>"
+                      "<cStat>135</cStat><nProt>135240000000009</nProt></infEvento></retEvento>"
+                      "</procEventoNFe>"),
+        "ok");
     EXPECT_EQ(Proc.InfEvento().tpEvento, TpcnTpEvento::teCCe);
     EXPECT_EQ(Proc.InfEvento().nSeqEvento, 2);
     EXPECT_EQ(Proc.InfEvento().CNPJ(), QStringLiteral("12345678909"));
     EXPECT_EQ(Proc.InfEvento().tpAmb, TpcnTipoAmbiente::taHomologacao);
-    EXPECT_EQ(Proc.InfEvento().detEvento.xCorrecao, QStringLiteral("Endereço corrigido do cliente"));
+    EXPECT_EQ(Proc.InfEvento().detEvento.xCorrecao,
+              QStringLiteral("Endereço corrigido do cliente"));
     // Sem xCondUso, as condições fixas da carta de correção.
     EXPECT_EQ(Proc.InfEvento().detEvento.xCondUso(), CondicaoUsoCCe);
     ASSERT_EQ(Proc.retEvento().Count(), 1);

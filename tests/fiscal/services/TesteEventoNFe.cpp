@@ -44,9 +44,11 @@ TEST(TesteEventoNFe, IdAutorEAlertas)
     TEventoNFe Lote;
     Lote.Versao = QStringLiteral("1.00");
     const QString Chave = ChaveCom(CNPJ, 1);
-    Novo(Lote, TpcnTpEvento::teCCe, Chave).detEvento.xCorrecao = QStringLiteral("Correção longa o bastante");
+    Novo(Lote, TpcnTpEvento::teCCe, Chave).detEvento.xCorrecao =
+        QStringLiteral("Correção longa o bastante");
     Lote.GerarXml();
-    EXPECT_EQ(Lote.Evento().Items(0).InfEvento.id, QStringLiteral("ID110110") + Chave + QStringLiteral("01"));
+    EXPECT_EQ(Lote.Evento().Items(0).InfEvento.id,
+              QStringLiteral("ID110110") + Chave + QStringLiteral("01"));
     EXPECT_FALSE(TemAlerta(Lote, QStringLiteral("ID de Evento inválido")));
     // Autor vazio: o emitente da chave.
     EXPECT_TRUE(Lote.XmlEnvio().contains("<CNPJ>" + CNPJ.toUtf8() + "</CNPJ>"));
@@ -89,7 +91,8 @@ TEST(TesteEventoNFe, DetalhesPorTipo)
     EXPECT_FALSE(Lote.XmlEnvio().contains("xJust"));
     Lote.Evento().Items(0).InfEvento.tpEvento = TpcnTpEvento::teManifDestOperNaoRealizada;
     Lote.GerarXml();
-    EXPECT_TRUE(Lote.XmlEnvio().contains("<xJust></xJust>") || Lote.XmlEnvio().contains("<xJust/>"));
+    EXPECT_TRUE(Lote.XmlEnvio().contains("<xJust></xJust>") ||
+                Lote.XmlEnvio().contains("<xJust/>"));
     EXPECT_FALSE(Lote.ListaDeAlertas().isEmpty());
 
     // EPEC de NFC-e sem UF do destinatário: sem dest, com vNF e vICMS.
@@ -113,7 +116,8 @@ TEST(TesteEventoNFe, DetalhesPorTipo)
     A.detEvento.tpAutorizacao = TAutorizacao::taPermite;
     Ator.GerarXml();
     EXPECT_TRUE(Ator.XmlEnvio().contains("<tpAutorizacao>1</tpAutorizacao>"));
-    EXPECT_TRUE(QString::fromUtf8(Ator.XmlEnvio()).contains(QStringLiteral("O emitente ou destinatário")));
+    EXPECT_TRUE(
+        QString::fromUtf8(Ator.XmlEnvio()).contains(QStringLiteral("O emitente ou destinatário")));
 
     EXPECT_EQ(Lote.ObterNomeArquivo(TpcnTpEvento::teCCe), QStringLiteral("0-cce.xml"));
     EXPECT_THROW(Lote.ObterNomeArquivo(TpcnTpEvento::teConcFinanceira), EventoException);
@@ -123,12 +127,13 @@ TEST(TesteEventoNFe, EventosDoINIEDoXML)
 {
     const QString Chave = ChaveCom(CNPJ, 1);
     TEventoNFe Lote;
-    const QString Ini = QStringLiteral("[EVENTO]\nidLote=77\n[EVENTO001]\nchNFe=") + Chave +
-                        QStringLiteral("\ntpEvento=110111\nnProt=135240000000001\nxJust=Justificativa "
-                                       "de teste\ndhEvento=10/01/2024 10:20:30\n[EVENTO002]\nchNFe=") +
-                        Chave +
-                        QStringLiteral("\ntpEvento=111500\nnSeqEvento=2\n[itemPedido001]\nnumItem=3\n"
-                                       "qtdeItem=1,5\n");
+    const QString Ini =
+        QStringLiteral("[EVENTO]\nidLote=77\n[EVENTO001]\nchNFe=") + Chave +
+        QStringLiteral("\ntpEvento=110111\nnProt=135240000000001\nxJust=Justificativa "
+                       "de teste\ndhEvento=10/01/2024 10:20:30\n[EVENTO002]\nchNFe=") +
+        Chave +
+        QStringLiteral("\ntpEvento=111500\nnSeqEvento=2\n[itemPedido001]\nnumItem=3\n"
+                       "qtdeItem=1,5\n");
     ASSERT_TRUE(Lote.LerFromIni(Ini));
     EXPECT_EQ(Lote.idLote, 77);
     ASSERT_EQ(Lote.Evento().Count(), 2);

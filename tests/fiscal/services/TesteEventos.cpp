@@ -75,8 +75,8 @@ TEST(TesteEventos, CancelamentoRegistradoGravaOProcEventoERecusadoLancaOMotivo)
     EXPECT_EQ(Item.InfEvento.id, QStringLiteral("ID110111") + Chave + QStringLiteral("01"));
     ConferirProcEvento(Sefaz, Item, QStringLiteral("evento-cancelamento-procEventoNFe.xml"));
     EXPECT_TRUE(Sefaz.Arquivos().contains(QStringLiteral("7-ped-eve.xml")));
-    EXPECT_TRUE(Sefaz.Autorizador.Caminhos().contains(
-        QStringLiteral("/ws/NFe_SP_P/RecepcaoEvento4.asmx")));
+    EXPECT_TRUE(
+        Sefaz.Autorizador.Caminhos().contains(QStringLiteral("/ws/NFe_SP_P/RecepcaoEvento4.asmx")));
     EXPECT_TRUE(Sefaz.Autorizador.Acoes().last().endsWith(
         QStringLiteral("/NFeRecepcaoEvento4/nfeRecepcaoEvento")));
     // O envEvento assinado também vai como amostra.
@@ -186,8 +186,9 @@ TEST(TesteEventos, ManifestacoesVaoAoAmbienteNacionalCadaUmaPeloSeuSchema)
                                .arg(Eventos.Items(I).InfEvento.TipoEvento()));
     }
     const QByteArray Lote = Sefaz.NFe.WebServices().EnvEvento().DadosMsg();
-    EXPECT_EQ(NotaTeste::ErroSchema(Lote, QStringLiteral(":/xsd/PL_010b_V1.30/envEvento_v1.00.xsd")),
-              QString());
+    EXPECT_EQ(
+        NotaTeste::ErroSchema(Lote, QStringLiteral(":/xsd/PL_010b_V1.30/envEvento_v1.00.xsd")),
+        QString());
     // Desconhecimento sem justificativa não escreve xJust.
     EXPECT_EQ(Lote.count("<xJust>"), 1);
     GravarAmostra(QStringLiteral("evento-manifestacoes-envEvento.xml"), Lote);
@@ -225,8 +226,8 @@ TEST(TesteEventos, CancelamentoForaDePrazoComChavesPendentes)
     ASSERT_TRUE(Sefaz.NFe.Cancelamento(QStringLiteral("Cancelamento de teste da nota"), 2));
     const TInfEventoCollectionItem& Item = Sefaz.NFe.EventoNFe().Evento().Items(0);
     EXPECT_EQ(Item.RetInfEvento.cStat, 155);
-    EXPECT_FALSE(Sefaz.Arquivo(Item.InfEvento.id.mid(2) + QStringLiteral("-procEventoNFe.xml"))
-                     .isEmpty());
+    EXPECT_FALSE(
+        Sefaz.Arquivo(Item.InfEvento.id.mid(2) + QStringLiteral("-procEventoNFe.xml")).isEmpty());
     TRetEventoNFe& Retorno = Sefaz.NFe.WebServices().EnvEvento().EventoRetorno();
     ASSERT_EQ(Retorno.retEvento().Count(), 1);
     ASSERT_EQ(Retorno.retEvento().Items(0).RetInfEvento.chNFePend.Count(), 1);
@@ -255,10 +256,12 @@ TEST(TesteEventos, EnviarEventoConfereOLoteEAsNotasCarregadas)
     Sefaz.NFe.EventoNFe().Evento().Clear();
     const QString Chave = Sefaz.NovaNota(5).NumID();
     Sefaz.NFe.NotasFiscais().Clear();
-    NovoEvento(Sefaz, TpcnTpEvento::teManifDestCiencia, Chave).SetCNPJ(QStringLiteral("11444777000161"));
+    NovoEvento(Sefaz, TpcnTpEvento::teManifDestCiencia, Chave)
+        .SetCNPJ(QStringLiteral("11444777000161"));
     NovoEvento(Sefaz, TpcnTpEvento::teCCe, Chave).detEvento.xCorrecao = QStringLiteral("Curta");
-    EXPECT_TRUE(MensagemDeErro([&] { Sefaz.NFe.EnviarEvento(1); })
-                    .startsWith(QStringLiteral("Falha na validação dos dados do Evento: ")));
+    EXPECT_TRUE(MensagemDeErro([&] {
+                    Sefaz.NFe.EnviarEvento(1);
+                }).startsWith(QStringLiteral("Falha na validação dos dados do Evento: ")));
     EXPECT_TRUE(Sefaz.Autorizador.Payloads().isEmpty());
     // O e-mail do evento leva o PDF do DANFE ligado.
     EXPECT_EQ(MensagemDeErro([&] {
