@@ -363,3 +363,39 @@ TEST(VendaPDV, PedidoImportadoTiraEstoqueEDescartaAPendenteDevolvendo)
     EXPECT_DOUBLE_EQ(A.Saldo(1), 100);
     EXPECT_DOUBLE_EQ(A.Saldo(5), 1);
 }
+
+TEST(VendaPDV, DocumentoDoClienteComOuSemMascara)
+{
+    TAmbientePDV A;
+    A.Executar(QStringLiteral("INSERT INTO CAD_CLIENTES (CODIGO, NOME, CPF_CNPJ, END_CEP, "
+                              "DDD_FONE, FONE, END_IDCIDADE) VALUES (7, 'MARIA', "
+                              "'529.982.247-25', '01001-000', '(11)', '3333-4444', 3550308);"
+                              "INSERT INTO CAD_CLIENTES (CODIGO, NOME, CPF_CNPJ) VALUES (8, "
+                              "'JOSE', '11144477735')"));
+    struct TCaso
+    {
+        const char* Documento;
+        int Cliente;
+    };
+    for (const TCaso C : {TCaso{"529.982.247-25", 7}, TCaso{"52998224725", 7},
+                          TCaso{"11144477735", 8}, TCaso{"111.444.777-35", 0}}) {
+        TClienteRecord R;
+        R.GetCliente(QString::fromUtf8(C.Documento));
+        EXPECT_EQ(R.IDCliente, C.Cliente) << C.Documento;
+        EXPECT_EQ(R.Documento, QString::fromUtf8(C.Documento));
+    }
+    TClienteRecord Maria;
+    Maria.GetByID(7);
+    EXPECT_EQ(Maria.CEP, 1001000);
+    EXPECT_EQ(Maria.Fone, QStringLiteral("1133334444"));
+    EXPECT_EQ(Maria.Pais, QStringLiteral("BRASIL"));
+    // F9 na venda: o cliente e o documento vão para a venda.
+    A.NovaVenda();
+    QStringList Status;
+    A.Venda->OnStatus = [&Status](const QString& Texto) { Status << Texto; };
+    A.Venda->InformarCPF(QStringLiteral("52998224725"));
+    EXPECT_EQ(A.Coluna(QStringLiteral("ID_CLIENTE")).toInt(), 7);
+    EXPECT_EQ(A.Coluna(QStringLiteral("CLIENTE_CPFCNPJ")).toString(),
+              QStringLiteral("52998224725"));
+    EXPECT_EQ(Status.last(), QStringLiteral("CLIENTE: MARIA"));
+}
