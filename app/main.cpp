@@ -10,6 +10,8 @@
 #include "core/AppConstantes.h"
 #include "core/forms/RegistroFormularios.h"
 #include "core/Processo.h"
+#include "core/RotinasSQL.h"
+#include "core/forms/TFrmAvisoSistema.h"
 #include "core/forms/TFrmPrincipal.h"
 #include "core/forms/TFrmSplash.h"
 #include "platform/ui/EncerramentoPorSinal.h"
@@ -76,6 +78,10 @@ int main(int argc, char* argv[])
     RegistrarFormulariosCadastros();
     RegistrarFormulariosFinanceiro();
     InstalarDialogosMotorFiscal();
+    // Os avisos das rotinas de estoque aparecem ao operador, não só no log.
+    DefinirAvisoRotinas([](const QString& Mensagem, const QString& Titulo) {
+        InformacaoSistema(Mensagem, Titulo);
+    });
     TFrmPrincipal::DefinirLigacoes(Ligacoes());
 
     // A janela vive até o processo terminar (ForcarFechamento ou FinalizarAplicacao).

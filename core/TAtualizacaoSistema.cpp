@@ -95,20 +95,13 @@ bool BaixarArquivo(const QString& URL, const QString& Arquivo)
     return true;
 }
 
-QString URLAtualizacaoPadrao()
-{
-    return QStringLiteral("https://atualizacao.orvi.com.br/versao.txt");
-}
-
 QString URLAtualizacao()
 {
     if (!FSistema || FSistema->ArquivoCFG().isEmpty())
-        return URLAtualizacaoPadrao();
-    const QString Url =
-        TIniFile(FSistema->ArquivoCFG())
-            .LerTexto(QStringLiteral("PARAMETROS"), QStringLiteral("URLAtualizacao"))
-            .trimmed();
-    return Url.isEmpty() ? URLAtualizacaoPadrao() : Url;
+        return {};
+    return TIniFile(FSistema->ArquivoCFG())
+        .LerTexto(QStringLiteral("PARAMETROS"), QStringLiteral("URLAtualizacao"))
+        .trimmed();
 }
 
 QStringList LerArquivoVersao(const QString& Arquivo)

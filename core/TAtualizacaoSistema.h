@@ -21,10 +21,9 @@ bool VersaoMaisNova(const QString& nova, const QString& atual);
 /// a resposta é de sucesso e o texto gravado, sem brancos, não é vazio; em falha nada fica.
 bool BaixarArquivo(const QString& URL, const QString& Arquivo);
 
-/// O endereço do arquivo de versão: PARAMETROS/URLAtualizacao do INI, ou o padrão.
+/// O endereço do arquivo de versão: PARAMETROS/URLAtualizacao do INI (vazio quando a loja não
+/// tem um; a verificação automática da partida então não roda).
 QString URLAtualizacao();
-/// O endereço padrão do arquivo de versão.
-QString URLAtualizacaoPadrao();
 /// O nome do atualizador, um executável ao lado do programa.
 inline constexpr const char* NomeAtualizador = "Updater";
 /// As linhas do arquivo de versão, sem brancos nas pontas (vazio quando não se lê).

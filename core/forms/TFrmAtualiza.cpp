@@ -195,9 +195,13 @@ void TFrmAtualiza::btnSairClick()
 
 void VerificarAtualizacaoAutomatica()
 {
+    // Sem endereço configurado não há o que verificar: nenhum aviso a cada partida.
+    const QString Url = URLAtualizacao();
+    if (Url.isEmpty())
+        return;
     const QString Pasta = PastaPrograma();
     const QString Arquivo = ArquivoVersaoTemporario();
-    if (!BaixarArquivo(URLAtualizacao(), Arquivo)) {
+    if (!BaixarArquivo(Url, Arquivo)) {
         Caixa(QStringLiteral("Erro ao verificar atualizações. Verifique sua conexão."));
         return;
     }

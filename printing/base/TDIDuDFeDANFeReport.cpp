@@ -3,6 +3,9 @@
 
 #include "printing/base/FormatacaoDANFE.h"
 #include "printing/base/TVinculoDANFE.h"
+#include "printing/base/TVinculoDIDuNFe.h"
+
+#include "fiscal/services/componente/TDIDuNFe.h"
 
 #include "fiscal/foundation/TWebServicesConf.h"
 #include "fiscal/nfe/configuracao/TConfiguracoesNFe.h"
@@ -11,7 +14,32 @@
 #include "platform/util/Validadores.h"
 
 TDIDuDFeDANFeReport::TDIDuDFeDANFeReport() = default;
-TDIDuDFeDANFeReport::~TDIDuDFeDANFeReport() = default;
+
+TDIDuDFeDANFeReport::~TDIDuDFeDANFeReport()
+{
+    SetDIDuNFe(static_cast<TDIDuNFe*>(nullptr));
+}
+
+void TDIDuDFeDANFeReport::SetDIDuNFe(TDIDuNFe* Valor)
+{
+    if (Valor == FComponente)
+        return;
+    TDIDuNFe* Anterior = FComponente;
+    FComponente = Valor;
+    FVinculoComponente = Valor ? std::make_unique<TVinculoDIDuNFe>(*Valor) : nullptr;
+    FDIDuNFe = FVinculoComponente.get();
+    if (Anterior && Anterior->DANFE() == this)
+        Anterior->SetDANFE(nullptr);
+    if (Valor && Valor->DANFE() != this)
+        Valor->SetDANFE(this);
+}
+
+void TDIDuDFeDANFeReport::SetDIDuNFe(TVinculoDANFE* Valor)
+{
+    if (FComponente)
+        SetDIDuNFe(static_cast<TDIDuNFe*>(nullptr));
+    FDIDuNFe = Valor;
+}
 
 void TDIDuDFeDANFeReport::NaoImplementado(const QString& Operacao) const
 {

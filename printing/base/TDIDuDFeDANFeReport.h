@@ -6,24 +6,18 @@
 
 #include "fiscal/foundation/ConversaoGeral.h"
 #include "fiscal/foundation/ConversaoNFe.h"
+#include "fiscal/services/componente/EDIDuNFeException.h"
+#include "fiscal/services/componente/TDANFEVinculado.h"
 
 #include <QString>
 
-#include <stdexcept>
+#include <memory>
 
 class QIODevice;
+class TDIDuNFe;
 class TNFe;
 class TVinculoDANFE;
-
-/// Erro da impressão de NF-e (operação não implementada, componentes faltando).
-class EDIDuNFeException : public std::runtime_error
-{
-public:
-    explicit EDIDuNFeException(const QString& Mensagem)
-        : std::runtime_error(Mensagem.toStdString())
-    {
-    }
-};
+class TVinculoDIDuNFe;
 
 enum class TpcnTributos { trbNenhum, trbNormal, trbSeparadamente };
 enum class TinfAdcProd { infNenhum, infDescricao, infSeparadamente };
@@ -32,8 +26,8 @@ using TValorLiquidoFlag = int;
 inline constexpr TValorLiquidoFlag TodosValorLiquido = TVLFrete | TVLDesconto | TVLOutros | TVLSeguros;
 
 /// A base dos leiautes de NF-e e NFC-e. As operações de impressão que o leiaute não tem
-/// lançam "<operação> não implementado em: <classe>".
-class TDIDuDFeDANFeReport : public TDIDuDFeReport
+/// lançam "<operação> não implementado em: <classe>". É o DANFE que o componente da NF-e liga.
+class TDIDuDFeDANFeReport : public TDIDuDFeReport, public TDANFEVinculado
 {
 public:
     TDIDuDFeDANFeReport();
@@ -41,9 +35,19 @@ public:
 
     QString NomeClasse() const override { return QStringLiteral("TDIDuDFeDANFeReport"); }
 
+    /// O componente fiscal como os leiautes o leem, ou nulo.
     TVinculoDANFE* DIDuNFe() const { return FDIDuNFe; }
-    /// Liga a impressão ao componente fiscal (que não passa a pertencer a ela).
-    void SetDIDuNFe(TVinculoDANFE* Valor) { FDIDuNFe = Valor; }
+    /// Liga a impressão ao componente da NF-e nos dois sentidos: o componente passa a ter este
+    /// DANFE, e os parceiros anteriores dos dois lados são desligados. Nulo desliga.
+    void SetDIDuNFe(TDIDuNFe* Valor);
+    /// Lê as notas de outra fonte que não um componente (que não passa a pertencer à
+    /// impressão); desliga o componente ligado.
+    void SetDIDuNFe(TVinculoDANFE* Valor);
+
+    TDIDuNFe* DIDuNFeLigado() const override { return FComponente; }
+    void LigarDIDuNFe(TDIDuNFe* Valor) override { SetDIDuNFe(Valor); }
+    QString ArquivoPDF() const override { return TDIDuDFeReport::ArquivoPDF(); }
+    void SetIndexImpressaoIndividual(int Valor) override { IndexImpressaoIndividual = Valor; }
 
     bool ImprimeTotalLiquido = false;
     QString Protocolo;
@@ -69,19 +73,19 @@ public:
     QString SepararPathPDF(const QString& APath) override;
 
     // Operações de impressão; ANFe nulo: a(s) nota(s) do componente ligado.
-    virtual void ImprimirDANFE(TNFe* ANFe);
-    virtual void ImprimirDANFECancelado(TNFe* ANFe);
-    virtual void ImprimirDANFEResumido(TNFe* ANFe);
-    virtual void ImprimirDANFEPDF(TNFe* ANFe);
-    virtual void ImprimirDANFEPDF(QIODevice& AStream, TNFe* ANFe);
-    virtual void ImprimirDANFEResumidoPDF(TNFe* ANFe);
-    virtual void ImprimirDANFEResumidoPDF(QIODevice& AStream, TNFe* ANFe);
-    virtual void ImprimirEVENTO(TNFe* ANFe);
-    virtual void ImprimirEVENTOPDF(TNFe* ANFe);
-    virtual void ImprimirEVENTOPDF(QIODevice& AStream, TNFe* ANFe);
-    virtual void ImprimirINUTILIZACAO(TNFe* ANFe);
-    virtual void ImprimirINUTILIZACAOPDF(TNFe* ANFe);
-    virtual void ImprimirINUTILIZACAOPDF(QIODevice& AStream, TNFe* ANFe);
+    void ImprimirDANFE(TNFe* ANFe) override;
+    void ImprimirDANFECancelado(TNFe* ANFe) override;
+    void ImprimirDANFEResumido(TNFe* ANFe) override;
+    void ImprimirDANFEPDF(TNFe* ANFe) override;
+    void ImprimirDANFEPDF(QIODevice& AStream, TNFe* ANFe) override;
+    void ImprimirDANFEResumidoPDF(TNFe* ANFe) override;
+    void ImprimirDANFEResumidoPDF(QIODevice& AStream, TNFe* ANFe) override;
+    void ImprimirEVENTO(TNFe* ANFe) override;
+    void ImprimirEVENTOPDF(TNFe* ANFe) override;
+    void ImprimirEVENTOPDF(QIODevice& AStream, TNFe* ANFe) override;
+    void ImprimirINUTILIZACAO(TNFe* ANFe) override;
+    void ImprimirINUTILIZACAOPDF(TNFe* ANFe) override;
+    void ImprimirINUTILIZACAOPDF(QIODevice& AStream, TNFe* ANFe) override;
     virtual void ImprimirCupomVerde(const QString& QRCode, const QString& MsgRodape, TNFe* ANFe);
 
     // Construtores de texto.
@@ -118,5 +122,7 @@ protected:
 
 private:
     TVinculoDANFE* FDIDuNFe = nullptr;
+    TDIDuNFe* FComponente = nullptr;
+    std::unique_ptr<TVinculoDIDuNFe> FVinculoComponente;
     TpcnTipoImpressao FTipoDANFE = TpcnTipoImpressao::tiRetrato;
 };

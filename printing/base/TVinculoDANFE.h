@@ -1,5 +1,5 @@
-// O que um DANFE lê do componente fiscal a que está ligado. O componente fiscal implementa
-// esta interface; os documentos impressos só leem o modelo da nota e o que está aqui.
+// O que um DANFE lê do componente fiscal a que está ligado. TVinculoDIDuNFe a implementa sobre o
+// componente da NF-e; os documentos impressos só leem o modelo da nota e o que está aqui.
 #pragma once
 
 #include "fiscal/foundation/ConversaoGeral.h"

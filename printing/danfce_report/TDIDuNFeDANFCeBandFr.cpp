@@ -299,8 +299,8 @@ void TDIDuNFeDANFCeBandFr::MontarVenda()
     };
     auto [DescItem, lDesconto, lDescValLiq, pDescLiq] =
         Ajuste("rlbDescItem", "Desconto", "lDesconto", "lDescValLiq", D.FonteLinhaItem);
-    DescItem->AntesImprimirBanda = [this, &D, &N, lDesconto, lDescValLiq,
-                                    pDescLiq](TBandaRelatorio&, bool& Imprimir) {
+    DescItem->AntesImprimirBanda = [this, &D, &N, lDesconto = lDesconto, lDescValLiq = lDescValLiq,
+                                    pDescLiq = pDescLiq](TBandaRelatorio&, bool& Imprimir) {
         const double Desc = D.CalcularValorDescontoItem(N, fNumItem);
         Imprimir = !fResumido && D.ImprimeDescAcrescItem && Desc > 0;
         const TProd& P = N.Det.Items(fNumItem).Prod;
@@ -310,8 +310,8 @@ void TDIDuNFeDANFCeBandFr::MontarVenda()
     };
     auto [FreteItem, lFreteItem, lFreteItemValLiq, pFreteLiq] =
         Ajuste("rlbFreteItem", "Frete", "lFreteItem", "lFreteItemValLiq", Fonte(9));
-    FreteItem->AntesImprimirBanda = [this, &D, &N, lFreteItem, lFreteItemValLiq,
-                                     pFreteLiq](TBandaRelatorio&, bool& Imprimir) {
+    FreteItem->AntesImprimirBanda = [this, &D, &N, lFreteItem = lFreteItem,
+                                     lFreteItemValLiq = lFreteItemValLiq, pFreteLiq = pFreteLiq](TBandaRelatorio&, bool& Imprimir) {
         const TProd& P = N.Det.Items(fNumItem).Prod;
         Imprimir = !fResumido && D.ImprimeDescAcrescItem && P.vFrete.ToDouble() > 0;
         lFreteItem->Texto = FormatarMascara(P.vFrete.ToDouble(), "+,0.00");
@@ -321,8 +321,8 @@ void TDIDuNFeDANFCeBandFr::MontarVenda()
     auto [OutroItem, lOutro, lOutroValLiq, pOutroLiq] =
         Ajuste("rlbOutroItem", QStringLiteral("Acréscimo"), "lOutro", "lOutroValLiq", D.FonteLinhaItem);
     (void)pOutroLiq;
-    OutroItem->AntesImprimirBanda = [this, &D, &N, lOutro, lOutroValLiq](TBandaRelatorio&,
-                                                                         bool& Imprimir) {
+    OutroItem->AntesImprimirBanda = [this, &D, &N, lOutro = lOutro, lOutroValLiq = lOutroValLiq](
+                                        TBandaRelatorio&, bool& Imprimir) {
         const TProd& P = N.Det.Items(fNumItem).Prod;
         const double A = P.vSeg.ToDouble() + P.vOutro.ToDouble();
         Imprimir = !fResumido && D.ImprimeDescAcrescItem && A > 0;

@@ -5,12 +5,14 @@
 #include "fiscal/foundation/ConversaoDFe.h"
 #include "fiscal/foundation/TWebServicesConf.h"
 #include "fiscal/services/componente/EDIDuNFeException.h"
+#include "fiscal/services/componente/TDANFEVinculado.h"
 #include "fiscal/services/notas/TNotasFiscais.h"
 #include "fiscal/services/webservices/TAdministrarCSCNFCe.h"
 #include "fiscal/services/webservices/TNFeConsulta.h"
 #include "fiscal/services/webservices/TNFeRecepcao.h"
 #include "fiscal/services/webservices/TNFeRetRecepcao.h"
 #include "fiscal/services/webservices/TWebServices.h"
+#include "fiscal/services/webservices/TinutNFe.h"
 
 #include "fiscal/nfe/modelo/TNFe.h"
 
@@ -22,13 +24,16 @@
 TDIDuNFe::TDIDuNFe(QObject* AOwner) : TDIDuDFe(AOwner)
 {
     FNotasFiscais = std::make_unique<TNotasFiscais>(this);
+    FInutNFe = std::make_unique<TinutNFe>();
     FWebServices = std::make_unique<TWebServices>(*this);
 }
 
 TDIDuNFe::~TDIDuNFe()
 {
+    SetDANFE(nullptr);
     // Os serviços guardam referências à lista de notas: saem antes dela.
     FWebServices.reset();
+    FInutNFe.reset();
     FNotasFiscais.reset();
 }
 
@@ -65,6 +70,27 @@ QString TDIDuNFe::NomeServicoToNomeSchema(const QString& NomeServico)
     return TSchemaNFeToStr(TLayOutToTSchemaNFe(Layout));
 }
 
+// Ligação com o DANFE
+
+void TDIDuNFe::SetDANFE(TDANFEVinculado* Valor)
+{
+    if (Valor == FDANFE)
+        return;
+    TDANFEVinculado* Anterior = FDANFE;
+    FDANFE = Valor;
+    if (Anterior && Anterior->DIDuNFeLigado() == this)
+        Anterior->LigarDIDuNFe(nullptr);
+    if (Valor && Valor->DIDuNFeLigado() != this)
+        Valor->LigarDIDuNFe(this);
+}
+
+TDANFEVinculado* TDIDuNFe::DANFEObrigatorio()
+{
+    if (!FDANFE)
+        GerarException(QStringLiteral("Componente DANFE não associado."));
+    return FDANFE;
+}
+
 // Operações
 
 bool TDIDuNFe::Enviar(qint64 ALote, bool Imprimir, bool Sincrono, bool Zipado)
@@ -84,14 +110,20 @@ bool TDIDuNFe::Enviar(const QString& ALote, bool Imprimir, bool Sincrono, bool Z
                                       "excedido. Quantidade atual: ") +
                        QString::number(NotasFiscais().Count()));
 
-    // Ainda não há DANFE a ligar: o pedido de impressão é recusado antes do envio, para que
-    // uma nota autorizada nunca chegue ao chamador como falha.
-    if (Imprimir)
+    // Sem DANFE o pedido de impressão é recusado antes de assinar: a nota não sai autorizada e
+    // sem o cupom que o chamador pediu.
+    if (Imprimir && !FDANFE)
         GerarException(QStringLiteral("Componente DANFE não associado."));
 
     NotasFiscais().Assinar();
     NotasFiscais().Validar();
-    return WebServices().Envia(ALote, Sincrono, Zipado);
+    const bool Resultado = WebServices().Envia(ALote, Sincrono, Zipado);
+    if (Imprimir && FDANFE) {
+        for (int I = 0; I < NotasFiscais().Count(); ++I)
+            if (NotasFiscais().Items(I).Confirmada())
+                NotasFiscais().Items(I).Imprimir();
+    }
+    return Resultado;
 }
 
 bool TDIDuNFe::Consultar(const QString& AChave, bool AExtrairEventos)
@@ -139,22 +171,26 @@ bool TDIDuNFe::AdministrarCSC(const QString& ARaizCNPJ, TpcnIndOperacao AIndOP, 
 
 void TDIDuNFe::ImprimirEvento()
 {
-    GerarException(QStringLiteral("Componente DANFE não associado."));
+    if (TDANFEVinculado* D = DANFEObrigatorio())
+        D->ImprimirEVENTO(nullptr);
 }
 
 void TDIDuNFe::ImprimirEventoPDF()
 {
-    GerarException(QStringLiteral("Componente DANFE não associado."));
+    if (TDANFEVinculado* D = DANFEObrigatorio())
+        D->ImprimirEVENTOPDF(nullptr);
 }
 
 void TDIDuNFe::ImprimirInutilizacao()
 {
-    GerarException(QStringLiteral("Componente DANFE não associado."));
+    if (TDANFEVinculado* D = DANFEObrigatorio())
+        D->ImprimirINUTILIZACAO(nullptr);
 }
 
 void TDIDuNFe::ImprimirInutilizacaoPDF()
 {
-    GerarException(QStringLiteral("Componente DANFE não associado."));
+    if (TDANFEVinculado* D = DANFEObrigatorio())
+        D->ImprimirINUTILIZACAOPDF(nullptr);
 }
 
 void TDIDuNFe::EnviarEmail(const QString& sPara, const QString& sAssunto,

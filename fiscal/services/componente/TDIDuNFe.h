@@ -10,9 +10,11 @@
 
 #include <memory>
 
+class TDANFEVinculado;
 class TNFe;
 class TNotasFiscais;
 class TWebServices;
+class TinutNFe;
 
 /// O motor da NF-e/NFC-e que os módulos de dados, o PDV e as listas de notas usam: é dono da
 /// lista de notas e dos web services; assina, valida e envia as notas, consulta, inutiliza e
@@ -30,13 +32,21 @@ public:
     }
     TNotasFiscais& NotasFiscais() { return *FNotasFiscais; }
     TWebServices& WebServices() { return *FWebServices; }
+    /// Pedido de inutilização guardado pelo componente para quem o preenche (a impressão da
+    /// inutilização o lê).
+    TinutNFe& InutNFe() { return *FInutNFe; }
+    /// O DANFE ligado (não pertence ao componente), ou nulo.
+    TDANFEVinculado* DANFE() const { return FDANFE; }
+    /// Liga o DANFE nos dois sentidos: o anterior é desligado, e o DANFE novo deixa o
+    /// componente a que estava ligado. Nulo desliga.
+    void SetDANFE(TDANFEVinculado* Valor);
     TStatusDIDuNFe Status() const { return FStatus; }
     /// Guarda o novo estado e chama OnStatusChange só quando ele muda.
     void SetStatus(TStatusDIDuNFe stNewStatus);
 
     /// Autoriza toda a lista num lote: assina, valida e envia (síncrono: indSinc 1; zipado: o
-    /// lote vai compactado). True ou exceção com o motivo da autoridade. Imprimir, sem DANFE
-    /// ligado, é recusado antes de assinar.
+    /// lote vai compactado). True ou exceção com o motivo da autoridade. Com Imprimir, as notas
+    /// confirmadas saem no DANFE ligado; sem DANFE o pedido é recusado antes de assinar.
     bool Enviar(const QString& ALote, bool Imprimir = false, bool Sincrono = false,
                 bool Zipado = false);
     bool Enviar(qint64 ALote, bool Imprimir = false, bool Sincrono = false, bool Zipado = false);
@@ -49,6 +59,7 @@ public:
     /// Consulta, cria ou revoga o CSC da NFC-e. True ou exceção com a mensagem do serviço.
     bool AdministrarCSC(const QString& ARaizCNPJ, TpcnIndOperacao AIndOP, int AIdCSC,
                         const QString& ACodigoCSC);
+    // Impressão pelo DANFE ligado; sem ele, "Componente DANFE não associado.".
     void ImprimirEvento();
     void ImprimirEventoPDF();
     void ImprimirInutilizacao();
@@ -112,7 +123,13 @@ private:
     QString ParCSC(int VersaoQR);
     QString BaseQRCode(int CUF, TpcnTipoAmbiente TipoAmbiente, int VersaoQR);
 
+    /// O DANFE ligado; sem ele, GerarException com "Componente DANFE não associado." (nulo
+    /// quando o log trata a mensagem).
+    TDANFEVinculado* DANFEObrigatorio();
+
+    TDANFEVinculado* FDANFE = nullptr;
     std::unique_ptr<TNotasFiscais> FNotasFiscais;
+    std::unique_ptr<TinutNFe> FInutNFe;
     TStatusDIDuNFe FStatus = TStatusDIDuNFe::stIdle;
     std::unique_ptr<TWebServices> FWebServices;
 };

@@ -12,6 +12,7 @@
 #include "fiscal/nfe/leitura/TNFeXmlReader.h"
 #include "fiscal/nfe/modelo/TNFe.h"
 #include "fiscal/services/componente/EDIDuNFeException.h"
+#include "fiscal/services/componente/TDANFEVinculado.h"
 #include "fiscal/services/componente/TDIDuNFe.h"
 #include "fiscal/services/notas/TNFeIniReader.h"
 #include "fiscal/services/notas/TNFeIniWriter.h"
@@ -35,6 +36,17 @@ QString ComSeparador(const QString& Pasta)
     if (Pasta.isEmpty() || Pasta.endsWith(u'/') || Pasta.endsWith(QDir::separator()))
         return Pasta;
     return Pasta + QDir::separator();
+}
+
+/// Esvazia um buffer ou arquivo antes de regravá-lo.
+void EsvaziarFluxo(QIODevice& AStream)
+{
+    if (auto* Buffer = qobject_cast<QBuffer*>(&AStream)) {
+        Buffer->buffer().clear();
+        Buffer->seek(0);
+    } else if (auto* Arquivo = qobject_cast<QFile*>(&AStream)) {
+        Arquivo->resize(0);
+    }
 }
 
 } // namespace
@@ -319,28 +331,43 @@ bool NotaFiscal::GravarStream(QIODevice& AStream)
 {
     if (FXMLOriginal.isEmpty())
         GerarXML();
-    if (auto* Buffer = qobject_cast<QBuffer*>(&AStream)) {
-        Buffer->buffer().clear();
-        Buffer->seek(0);
-    } else if (auto* Arquivo = qobject_cast<QFile*>(&AStream)) {
-        Arquivo->resize(0);
-    }
+    EsvaziarFluxo(AStream);
     AStream.write(FXMLOriginal);
     return true;
 }
 
 // Impressão e e-mail
 
+TDANFEVinculado& NotaFiscal::DANFELigado() const
+{
+    TDANFEVinculado* D = Componente().DANFE();
+    if (!D)
+        throw EDIDuNFeException(QStringLiteral("Componente DA") + PrefixoModelo() +
+                                QStringLiteral(" não associado."));
+    return *D;
+}
+
 void NotaFiscal::Imprimir()
 {
-    throw EDIDuNFeException(QStringLiteral("Componente DA") + PrefixoModelo() +
-                            QStringLiteral(" não associado."));
+    DANFELigado().ImprimirDANFE(&NFe());
 }
 
 void NotaFiscal::ImprimirPDF()
 {
-    throw EDIDuNFeException(QStringLiteral("Componente DA") + PrefixoModelo() +
-                            QStringLiteral(" não associado."));
+    TDANFEVinculado& D = DANFELigado();
+    // Os leiautes que contam as notas a partir de 1 recebem a posição + 1.
+    const bool ContaDeUm = D.NomeClasse() == QLatin1String("TDIDuNFeDANFCEFR") ||
+                           D.NomeClasse() == QLatin1String("TDIDuNFeDANFEFR");
+    D.SetIndexImpressaoIndividual(Index() + (ContaDeUm ? 1 : 0));
+    D.ImprimirDANFEPDF(&NFe());
+}
+
+bool NotaFiscal::ImprimirPDF(QIODevice& AStream)
+{
+    TDANFEVinculado& D = DANFELigado();
+    EsvaziarFluxo(AStream);
+    D.ImprimirDANFEPDF(AStream, &NFe());
+    return true;
 }
 
 void NotaFiscal::EnviarEmail(const QString& sPara, const QString& sAssunto,
@@ -350,12 +377,27 @@ void NotaFiscal::EnviarEmail(const QString& sPara, const QString& sAssunto,
 {
     if (!Componente().MAIL())
         throw EDIDuNFeException(QStringLiteral("Componente DIDuMail não associado"));
-    // Sem DANFE ligado não há PDF a anexar (nem a apagar depois).
-    Q_UNUSED(EnviaPDF);
-    Q_UNUSED(ManterPDFSalvo);
+    QStringList Arquivos = Anexos;
     QBuffer Fluxo;
     Fluxo.open(QIODevice::ReadWrite);
     GravarStream(Fluxo);
-    Componente().EnviarEmail(sPara, sAssunto, sMensagem, sCC, Anexos, &Fluxo,
-                             NumID() + QStringLiteral("-nfe.xml"), sReplyTo, sBCC);
+    // Sem DANFE ligado não há PDF a anexar (nem a apagar depois).
+    QString ArquivoPDF;
+    if (TDANFEVinculado* D = Componente().DANFE(); EnviaPDF && D) {
+        D->ImprimirDANFEPDF(&NFe());
+        ArquivoPDF = D->ArquivoPDF();
+        Arquivos << ArquivoPDF;
+    }
+    const auto ApagarPDF = [&] {
+        if (!ManterPDFSalvo && !ArquivoPDF.isEmpty())
+            QFile::remove(ArquivoPDF);
+    };
+    try {
+        Componente().EnviarEmail(sPara, sAssunto, sMensagem, sCC, Arquivos, &Fluxo,
+                                 NumID() + QStringLiteral("-nfe.xml"), sReplyTo, sBCC);
+    } catch (...) {
+        ApagarPDF();
+        throw;
+    }
+    ApagarPDF();
 }

@@ -9,6 +9,7 @@
 
 class QIODevice;
 class TConfiguracoesNFe;
+class TDANFEVinculado;
 class TDIDuNFe;
 class TNFe;
 class TNFeIniReader;
@@ -54,10 +55,15 @@ public:
     bool GravarTXT(const QString& NomeArquivo = {}, const QString& PathArquivo = {});
     bool GravarStream(QIODevice& AStream);
 
+    // Impressão pelo DANFE do componente; sem ele, "Componente DANFCe não associado." (ou
+    // DANFE, pelo modelo).
     void Imprimir();
     void ImprimirPDF();
+    /// Esvazia o fluxo e grava nele o PDF da nota.
+    bool ImprimirPDF(QIODevice& AStream);
 
-    /// Envia a nota por e-mail pelo componente, com o XML anexado como <chave>-nfe.xml.
+    /// Envia a nota por e-mail pelo componente, com o XML anexado como <chave>-nfe.xml e, com
+    /// EnviaPDF e um DANFE ligado, o PDF dele (apagado depois, a não ser com ManterPDFSalvo).
     void EnviarEmail(const QString& sPara, const QString& sAssunto,
                      const QStringList& sMensagem = {}, bool EnviaPDF = false,
                      const QStringList& sCC = {}, const QStringList& Anexos = {},
@@ -94,6 +100,8 @@ private:
     TDIDuNFe& Componente() const;
     /// "NFe" ou "NFCe" pelo modelo das configurações.
     QString PrefixoModelo() const;
+    /// O DANFE do componente; sem ele, "Componente DA<modelo> não associado.".
+    TDANFEVinculado& DANFELigado() const;
 
     TNotasFiscais& FColecao;
     std::unique_ptr<TNFe> FNFe;

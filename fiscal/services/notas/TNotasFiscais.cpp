@@ -3,6 +3,7 @@
 #include "fiscal/services/notas/TNotasFiscais.h"
 
 #include "fiscal/services/componente/EDIDuNFeException.h"
+#include "fiscal/services/componente/TDANFEVinculado.h"
 #include "fiscal/services/componente/TDIDuNFe.h"
 #include "fiscal/services/notas/TextoXmlUTF8.h"
 
@@ -11,8 +12,6 @@
 #include <QIODevice>
 
 namespace {
-
-const QString ComponenteDANFE = QStringLiteral("Componente DANFE não associado.");
 
 /// Posição do primeiro elemento a partir de Inicio (pula declarações, instruções e
 /// comentários); -1 quando não há. Nome recebe o nome do elemento como está escrito.
@@ -122,39 +121,47 @@ bool TNotasFiscais::VerificarAssinatura(QString& Erros)
     return Resultado;
 }
 
+TDANFEVinculado& TNotasFiscais::DANFELigado() const
+{
+    TDANFEVinculado* D = FDIDuNFe->DANFE();
+    if (!D)
+        throw EDIDuNFeException(QStringLiteral("Componente DANFE não associado."));
+    return *D;
+}
+
 void TNotasFiscais::Imprimir()
 {
-    throw EDIDuNFeException(ComponenteDANFE);
+    DANFELigado().ImprimirDANFE(nullptr);
 }
 
 void TNotasFiscais::ImprimirCancelado()
 {
-    throw EDIDuNFeException(ComponenteDANFE);
+    DANFELigado().ImprimirDANFECancelado(nullptr);
 }
 
 void TNotasFiscais::ImprimirResumido()
 {
-    throw EDIDuNFeException(ComponenteDANFE);
+    DANFELigado().ImprimirDANFEResumido(nullptr);
 }
 
 void TNotasFiscais::ImprimirPDF()
 {
-    throw EDIDuNFeException(ComponenteDANFE);
+    DANFELigado().ImprimirDANFEPDF(nullptr);
 }
 
-void TNotasFiscais::ImprimirPDF(QIODevice&)
+void TNotasFiscais::ImprimirPDF(QIODevice& AStream)
 {
-    throw EDIDuNFeException(ComponenteDANFE);
+    DANFELigado().ImprimirDANFEPDF(AStream, nullptr);
 }
 
 void TNotasFiscais::ImprimirResumidoPDF()
 {
-    throw EDIDuNFeException(ComponenteDANFE);
+    DANFELigado().ImprimirDANFEResumidoPDF(nullptr);
 }
 
-void TNotasFiscais::ImprimirResumidoPDF(QIODevice&)
+void TNotasFiscais::ImprimirResumidoPDF(QIODevice& AStream)
 {
-    throw EDIDuNFeException(ComponenteDANFE);
+    DANFELigado().ImprimirDANFEResumidoPDF(AStream, nullptr);
 }
 
 // Carga

@@ -13,6 +13,7 @@
 class QIODevice;
 class QObject;
 class TConfiguracoesNFe;
+class TDANFEVinculado;
 class TDIDuNFe;
 
 /// As notas de um TDIDuNFe (propriedade NotasFiscais): dona das notas, na ordem em que entram.
@@ -46,6 +47,7 @@ public:
     /// falharam, um por linha.
     bool VerificarAssinatura(QString& Erros);
 
+    // Todas as notas pelo DANFE do componente.
     void Imprimir();
     void ImprimirCancelado();
     void ImprimirResumido();
@@ -69,6 +71,9 @@ public:
     bool GravarTXT(const QString& APathNomeArquivo = {});
 
 private:
+    /// O DANFE do componente; sem ele, "Componente DANFE não associado.".
+    TDANFEVinculado& DANFELigado() const;
+
     TDIDuNFe* FDIDuNFe = nullptr;
     TConfiguracoesNFe* FConfiguracoes = nullptr;
     std::vector<std::unique_ptr<NotaFiscal>> FItens;

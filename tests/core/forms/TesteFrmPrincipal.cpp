@@ -412,6 +412,17 @@ TEST_F(Partida, Timer2RodaAVerificacaoDeAtualizacaoDoPrograma)
     EXPECT_TRUE(Terminos.isEmpty());
 }
 
+TEST_F(Partida, SemEnderecoDeAtualizacaoAPartidaNaoAvisaNada)
+{
+    TFrmPrincipal::DefinirLigacoes({});
+    BancoPronto();
+    Criar();
+    GravarIni({{"URLAtualizacao", ""}});
+    Janela->FormShow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Janela->Timer2()->isActive(); }, 10000));
+    EXPECT_TRUE(Textos(Respostas).filter("atualizações").isEmpty());
+}
+
 TEST_F(Partida, ScriptQuebradoParaAPartidaENaoMudaONivel)
 {
     // Nível 16 sem a tabela que a versão 17 altera: o script da 17 falha.

@@ -10,6 +10,8 @@
 #include "fiscal/services/componente/EDIDuNFeException.h"
 #include "fiscal/services/componente/TDIDuNFe.h"
 
+#include "platform/util/QRCode.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -17,13 +19,6 @@
 #include <memory>
 
 #include <gtest/gtest.h>
-
-// O codificador de QR Code da plataforma chega com a impressão; até lá a leitura de volta pelo
-// zbarimg fica de fora.
-#if __has_include("platform/util/QRCode.h")
-#include "platform/util/QRCode.h"
-#define ORVI_CODIFICADOR_QRCODE 1
-#endif
 
 namespace {
 
@@ -229,7 +224,6 @@ TEST_F(TesteQRCode, VersaoAjustadaPeloLeiauteEEnderecoDeConsulta)
               QStringLiteral("https://"));
 }
 
-#ifdef ORVI_CODIFICADOR_QRCODE
 TEST_F(TesteQRCode, TextosCodificadosELidosDeVoltaPeloZbarimg)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty())
@@ -260,6 +254,5 @@ TEST_F(TesteQRCode, TextosCodificadosELidosDeVoltaPeloZbarimg)
         EXPECT_EQ(QString::fromUtf8(Leitor.readAllStandardOutput()).trimmed(), Texto);
     }
 }
-#endif
 
 } // namespace

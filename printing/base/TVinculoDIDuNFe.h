@@ -1,0 +1,30 @@
+// O componente da NF-e como a impressão o lê: a ligação real por trás de TVinculoDANFE.
+#pragma once
+
+#include "printing/base/TVinculoDANFE.h"
+
+class TDIDuNFe;
+
+/// Dá aos leiautes a lista de notas, as configurações, os endereços da NFC-e e a inutilização
+/// de um TDIDuNFe. O componente ainda não tem lote de eventos: EventoNFe é nulo.
+class TVinculoDIDuNFe : public TVinculoDANFE
+{
+public:
+    explicit TVinculoDIDuNFe(TDIDuNFe& AComponente) : FComponente(AComponente) {}
+
+    TDIDuNFe& Componente() const { return FComponente; }
+
+    int QuantidadeNotas() const override;
+    TNFe& Nota(int Indice) override;
+    TConfiguracoesNFe& Configuracoes() override;
+    QString GetNomeModeloDFe() const override;
+    QString GetURLQRCode(const TNFe& Nota) override;
+    QString GetURLConsultaNFCe(int cUF, TpcnTipoAmbiente tpAmb, double Versao) override;
+    const TEventoDANFE* EventoNFe() const override { return nullptr; }
+    /// A resposta guardada no pedido de inutilização do componente.
+    const TInutilizacaoDANFE* InutNFe() const override;
+
+private:
+    TDIDuNFe& FComponente;
+    mutable TInutilizacaoDANFE FInutilizacao;
+};
