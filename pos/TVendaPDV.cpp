@@ -1309,6 +1309,11 @@ void TVendaPDV::EtapasFinais()
     }
 }
 
+void TVendaPDV::NFCePreparaImpressora()
+{
+    TNFCeService::PrepararImpressora(FModulo, FModulo.DIDuPosPrinter1);
+}
+
 void TVendaPDV::AbrirGaveta()
 {
     if (!FTipoVendaFiscal ||
