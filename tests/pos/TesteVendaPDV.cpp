@@ -295,10 +295,18 @@ TEST(VendaPDV, ConclusaoNaoFiscalComTrocoELancamentoDeCaixa)
               QStringLiteral("Pendência no Pagamento|O valor total recebido (80,00) é menor que o "
                              "valor total da venda (87,35).\r\nPor favor, ajuste o pagamento."));
     EXPECT_EQ(A.Coluna(QStringLiteral("STATUS")).toString(), QStringLiteral("ABERTO"));
-    // Diálogo cancelado: os pagamentos se limpam.
+    // Diálogo cancelado: os pagamentos de todas as espécies se limpam, cartões e títulos juntos.
+    A.Executar(QStringLiteral("UPDATE VENDAS SET VLR_PIX = 5, VALORPRAZO = 7 WHERE CODIGO = %1;"
+                              "INSERT INTO FIN_CARTAO (EMPRESA, IDVENDA, ESPECIE, VALOR) VALUES "
+                              "(1, %1, 'CARTAO CREDITO', 10)")
+                   .arg(Venda));
     A.Pagamento = nullptr;
     EXPECT_FALSE(A.Venda->ConcluirVenda());
     EXPECT_DOUBLE_EQ(A.Coluna(QStringLiteral("VALORRECEBIDO")).toDouble(), 0);
+    EXPECT_DOUBLE_EQ(A.Coluna(QStringLiteral("VLR_PIX + VALORPRAZO")).toDouble(), 0);
+    EXPECT_EQ(
+        A.Contar(QStringLiteral("SELECT COUNT(*) FROM FIN_CARTAO WHERE IDVENDA = %1").arg(Venda)),
+        0);
     // 100,00 em dinheiro: troco 12,65 e o caixa recebe 87,35.
     int Cupom = 0;
     A.Venda->OnCupomNaoFiscal = [&Cupom](int Codigo) {
@@ -398,4 +406,16 @@ TEST(VendaPDV, DocumentoDoClienteComOuSemMascara)
     EXPECT_EQ(A.Coluna(QStringLiteral("CLIENTE_CPFCNPJ")).toString(),
               QStringLiteral("52998224725"));
     EXPECT_EQ(Status.last(), QStringLiteral("CLIENTE: MARIA"));
+}
+
+TEST(VendaPDV, CaixaDeNumeroGrandeNaLinhaDeStatus)
+{
+    TAmbientePDV A;
+    A.Executar(QStringLiteral("UPDATE CAIXA SET STATUS = 'FECHADO';"
+                              "INSERT INTO CAIXA (ID, EMPRESA, ID_USUARIO, NOME_TERMINAL, STATUS) "
+                              "VALUES (1000, 1, 1, 'CAIXA01', 'ABERTO')"));
+    A.Venda->CheckTblMovimento();
+    EXPECT_EQ(A.Venda->DadosCaixa(), QStringLiteral("CAIXA Nº 1000 | Status: ABERTO"));
+    A.NovaVenda();
+    EXPECT_EQ(A.Coluna(QStringLiteral("ID_CAIXA")).toInt(), 1000);
 }
