@@ -10,7 +10,6 @@
 #include "fiscal/services/notas/NotaFiscal.h"
 #include "fiscal/services/notas/TNotasFiscais.h"
 #include "platform/db/TConexao.h"
-#include "printing/base/TVinculoDANFE.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,27 +17,6 @@
 #include <stdexcept>
 
 TModuloPDV* ModuloPDV = nullptr;
-
-/// O motor da NFC-e do terminal visto pelos DANFCe.
-class TVinculoDANFEPDV : public TVinculoDANFE
-{
-public:
-    explicit TVinculoDANFEPDV(TDIDuNFe& NFe) : FNFe(NFe) {}
-    int QuantidadeNotas() const override { return FNFe.NotasFiscais().Count(); }
-    TNFe& Nota(int Indice) override { return FNFe.NotasFiscais().Items(Indice).NFe(); }
-    TConfiguracoesNFe& Configuracoes() override { return FNFe.Configuracoes(); }
-    QString GetNomeModeloDFe() const override { return FNFe.GetNomeModeloDFe(); }
-    QString GetURLQRCode(const TNFe& Nota) override { return FNFe.GetURLQRCode(Nota); }
-    QString GetURLConsultaNFCe(int cUF, TpcnTipoAmbiente tpAmb, double Versao) override
-    {
-        return FNFe.GetURLConsultaNFCe(cUF, tpAmb, Versao);
-    }
-    const TEventoDANFE* EventoNFe() const override { return nullptr; }
-    const TInutilizacaoDANFE* InutNFe() const override { return nullptr; }
-
-private:
-    TDIDuNFe& FNFe;
-};
 
 namespace {
 
@@ -105,7 +83,7 @@ TModuloPDV::TModuloPDV(QObject* Owner, TConexao* Conexao)
               "FROM VENDAS_ITENS WHERE CODIGO = :ID")),
       QryTerminal(ConexaoDoModulo(Conexao),
                   QStringLiteral("SELECT * FROM CONFIG_TERMINAIS WHERE NOME = :NOME")),
-      FConexao(ConexaoDoModulo(Conexao)), FVinculo(std::make_unique<TVinculoDANFEPDV>(DIDuNFe1))
+      FConexao(ConexaoDoModulo(Conexao))
 {
     QryVenda.DefinirAutoIncremento(QStringLiteral("CODIGO"));
     QryCtaReceberCheque.DefinirAutoIncremento(QStringLiteral("CODIGO"));
@@ -117,11 +95,9 @@ TModuloPDV::TModuloPDV(QObject* Owner, TConexao* Conexao)
     DIDuPosPrinter1.SetModelo(TDIDuPosPrinterModelo::ppEscPosEpson);
     DIDuPosPrinter1.SetLinhasEntreCupons(0);
     DIDuNFeDANFeESCPOS1.SetPosPrinter(&DIDuPosPrinter1);
-    DIDuNFeDANFeESCPOS1.SetDIDuNFe(FVinculo.get());
-    DIDuNFeDANFCeBand1.SetDIDuNFe(FVinculo.get());
     DIDuNFeDANFCeBand1.Sistema = QStringLiteral("Orvi - PDV | NFC-e 4.0");
     DIDuNFe1.SetMAIL(&DIDuMail1);
-    FDANFE = &DIDuNFeDANFeESCPOS1;
+    DefinirDANFE(&DIDuNFeDANFeESCPOS1);
     LerTerminal();
     SetEmailConfig();
 }
@@ -187,9 +163,12 @@ void TModuloPDV::CriarPastasNFCe()
 
 void TModuloPDV::DefinirDANFE(TDIDuDFeDANFeReport* Danfe)
 {
-    FDANFE = Danfe;
-    if (Danfe)
-        Danfe->SetDIDuNFe(FVinculo.get());
+    DIDuNFe1.SetDANFE(Danfe);
+}
+
+TDIDuDFeDANFeReport* TModuloPDV::DANFE() const
+{
+    return dynamic_cast<TDIDuDFeDANFeReport*>(DIDuNFe1.DANFE());
 }
 
 void TModuloPDV::SetCertificado(bool TipoVendaFiscal)
@@ -206,8 +185,8 @@ void TModuloPDV::SetCertificado(bool TipoVendaFiscal)
                    QStringLiteral("Certificado digital"));
     DIDuNFe1.SSL().DescarregarCertificado();
     DIDuNFe1.NotasFiscais().Clear();
-    if (FDANFE)
-        FDANFE->SetTipoDANFE(TpcnTipoImpressao::tiRetrato);
+    if (TDIDuDFeDANFeReport* Danfe = DANFE())
+        Danfe->SetTipoDANFE(TpcnTipoImpressao::tiRetrato);
     TConfiguracoesNFe& Conf = DIDuNFe1.Configuracoes();
     Conf.Geral().SetModeloDF(TpcnModeloDF::moNFCe);
     Conf.Geral().SetVersaoDF(TpcnVersaoDF::ve400);

@@ -20,7 +20,6 @@
 #include <memory>
 
 class TConexao;
-class TVinculoDANFEPDV;
 
 /// O módulo de dados da tela de venda (global ModuloPDV enquanto existe). Todas as consultas
 /// usam a conexão compartilhada; nenhuma é aberta na criação. O motor da NFC-e, os dois DANFCe,
@@ -76,17 +75,15 @@ public:
     /// Cria as pastas dos documentos e aponta o motor para as da NFC-e (os schemas são os
     /// oficiais que acompanham o programa, quando a pasta de schemas não os tem).
     void CriarPastasNFCe();
-    /// Faz de Danfe o DANFE do motor (ESC/POS ou relatório) e liga-o ao motor.
+    /// Liga Danfe (ESC/POS ou relatório) ao motor nos dois sentidos, como o DANFE dele.
     void DefinirDANFE(TDIDuDFeDANFeReport* Danfe);
-    TDIDuDFeDANFeReport* DANFE() const { return FDANFE; }
+    TDIDuDFeDANFeReport* DANFE() const;
 
     /// Avisos ao operador (mensagem, título): a tela instala o diálogo de informação.
     std::function<void(const QString& Mensagem, const QString& Titulo)> OnInformar;
 
 private:
     TConexao& FConexao;
-    std::unique_ptr<TVinculoDANFEPDV> FVinculo;
-    TDIDuDFeDANFeReport* FDANFE = nullptr;
 };
 
 /// O módulo da tela de venda aberta (nulo sem ela).

@@ -120,16 +120,19 @@ int TNFCeService::ModeloImpressoraPos(const QString& Modelo)
 
 void TNFCeService::ConfigurarImpressora()
 {
-    DIDuNFeDANFeESCPOS->SetPosPrinter(FDIDuPosPrinter.get());
-    DIDuNFeDANFeESCPOS->Sistema = QStringLiteral("Orvi - PDV | NFC-e");
-    FModuloPDV.DefinirDANFE(DIDuNFeDANFeESCPOS);
-    TDIDuPosPrinter& P = *FDIDuPosPrinter;
+    PrepararImpressora(FModuloPDV, *FDIDuPosPrinter);
+}
+
+void TNFCeService::PrepararImpressora(TModuloPDV& Modulo, TDIDuPosPrinter& P)
+{
+    Modulo.DIDuNFeDANFeESCPOS1.SetPosPrinter(&P);
+    Modulo.DIDuNFeDANFeESCPOS1.Sistema = QStringLiteral("Orvi - PDV | NFC-e");
+    Modulo.DefinirDANFE(&Modulo.DIDuNFeDANFeESCPOS1);
     if (P.Ativo())
         P.Desativar();
     P.SetModelo(static_cast<TDIDuPosPrinterModelo>(
-        ModeloImpressoraPos(FModuloPDV.CampoTerminal(QStringLiteral("MODELOESCPOS")).toString())));
-    const QString Porta = FModuloPDV.CampoTerminal(QStringLiteral("PORTAESCPOS")).toString();
-    P.SetPorta(Porta);
+        ModeloImpressoraPos(Modulo.CampoTerminal(QStringLiteral("MODELOESCPOS")).toString())));
+    P.SetPorta(Modulo.CampoTerminal(QStringLiteral("PORTAESCPOS")).toString());
     P.SetColunasFonteNormal(48);
     P.SetEspacoEntreLinhas(0);
     P.SetLinhasBuffer(0);

@@ -62,6 +62,9 @@ public:
     /// Grava o resultado da nota na linha da venda.
     void AtualizarVenda();
     void ConfigurarImpressora();
+    /// Liga a impressora P ao DANFCe ESC/POS do módulo (que vira o DANFE do motor) e a
+    /// configura pela linha do terminal (modelo, porta, 48 colunas, tempo de 10 s).
+    static void PrepararImpressora(TModuloPDV& Modulo, TDIDuPosPrinter& P);
 
     TClienteRecord mCliente;
     bool FContigencia = false;

@@ -643,7 +643,8 @@ bool TVendaPDV::AdicionarItem(const QString& Texto)
         return false;
     }
     if (FParametros && FParametros->Alerta.EstoqueNegativo == QLatin1String("NAO")) {
-        TEstoqueController Estoque(FModulo.Conexao());
+        // Só a consulta do saldo: a regra de estoque negativo já foi decidida acima.
+        TEstoqueController Estoque(FModulo.Conexao(), false, true);
         const double Disponivel =
             Estoque.ConsultarEstoqueDisponivel(P.Campo(QStringLiteral("CODIGO")).AsInteger());
         if (Disponivel < Quantidade) {
@@ -1307,6 +1308,11 @@ void TVendaPDV::EtapasFinais()
                                 "para detalhes."),
                  QStringLiteral("Erro Crítico"));
     }
+}
+
+void TVendaPDV::NFCePreparaImpressora()
+{
+    TNFCeService::PrepararImpressora(FModulo, FModulo.DIDuPosPrinter1);
 }
 
 void TVendaPDV::AbrirGaveta()

@@ -141,6 +141,8 @@ public:
     /// Lançamentos de caixa, cliente, pedido faturado e gaveta, depois do documento.
     void EtapasFinais();
     void AbrirGaveta();
+    /// A impressora de cupom do terminal (gaveta e DANFCe até a emissão ligar a sua).
+    void NFCePreparaImpressora();
 
 private:
     void Informar(const QString& Mensagem, const QString& Titulo = QString()) const;

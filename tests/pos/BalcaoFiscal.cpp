@@ -27,6 +27,10 @@ TBalcaoFiscal::TBalcaoFiscal()
     Conf.Certificados().SetSenha("1234");
     TNFCeService::HostInternet = QStringLiteral("127.0.0.1");
     TNFCeService::PortaInternet = quint16(Internet.Porta());
+    A.Venda->NFCePreparaImpressora();
+    A.Modulo->DIDuPosPrinter1.OnEnviarStringDevice = [this](const QByteArray& Bytes, bool&) {
+        Gaveta += Bytes;
+    };
     A.Servico->DIDuPosPrinter().OnEnviarStringDevice = [this](const QByteArray& Bytes, bool&) {
         Cupom += Bytes;
     };

@@ -24,4 +24,6 @@ struct TBalcaoFiscal
     TSefazLocal Sefaz;
     TEscutaTCP Internet;
     QByteArray Cupom;
+    /// O que foi à impressora do terminal (a gaveta).
+    QByteArray Gaveta;
 };

@@ -84,8 +84,12 @@ TEST(NFCePDV, NotasMontadasDasVendasPassamNosSchemas)
 TEST(NFCePDV, VendaAutorizadaNaSefazLocalComDANFCeECaixa)
 {
     TBalcaoFiscal B;
+    B.A.Executar(QStringLiteral("UPDATE CONFIG_TERMINAIS SET ABRIRGAVETA = 'SIM'"));
+    B.A.Modulo->LerTerminal();
     const int Venda = B.Vender();
     ASSERT_TRUE(B.A.Venda->ConcluirVenda()) << B.A.Mensagens.join("\n").toStdString();
+    // O pulso da gaveta 1 (ESC p 0) na impressora do terminal.
+    EXPECT_TRUE(B.Gaveta.contains(QByteArray("\x1bp\x00", 3))) << B.Gaveta.toHex().toStdString();
     EXPECT_TRUE(B.A.Mensagens.isEmpty()) << B.A.Mensagens.join("\n").toStdString();
     const int Numero = B.A.Coluna(QStringLiteral("NUMERO_NOTAFISCAL"), Venda).toInt();
     EXPECT_GT(Numero, 0);

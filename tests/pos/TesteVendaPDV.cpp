@@ -295,10 +295,18 @@ TEST(VendaPDV, ConclusaoNaoFiscalComTrocoELancamentoDeCaixa)
               QStringLiteral("Pendência no Pagamento|O valor total recebido (80,00) é menor que o "
                              "valor total da venda (87,35).\r\nPor favor, ajuste o pagamento."));
     EXPECT_EQ(A.Coluna(QStringLiteral("STATUS")).toString(), QStringLiteral("ABERTO"));
-    // Diálogo cancelado: os pagamentos se limpam.
+    // Diálogo cancelado: os pagamentos de todas as espécies se limpam, cartões e títulos juntos.
+    A.Executar(QStringLiteral("UPDATE VENDAS SET VLR_PIX = 5, VALORPRAZO = 7 WHERE CODIGO = %1;"
+                              "INSERT INTO FIN_CARTAO (EMPRESA, IDVENDA, ESPECIE, VALOR) VALUES "
+                              "(1, %1, 'CARTAO CREDITO', 10)")
+                   .arg(Venda));
     A.Pagamento = nullptr;
     EXPECT_FALSE(A.Venda->ConcluirVenda());
     EXPECT_DOUBLE_EQ(A.Coluna(QStringLiteral("VALORRECEBIDO")).toDouble(), 0);
+    EXPECT_DOUBLE_EQ(A.Coluna(QStringLiteral("VLR_PIX + VALORPRAZO")).toDouble(), 0);
+    EXPECT_EQ(
+        A.Contar(QStringLiteral("SELECT COUNT(*) FROM FIN_CARTAO WHERE IDVENDA = %1").arg(Venda)),
+        0);
     // 100,00 em dinheiro: troco 12,65 e o caixa recebe 87,35.
     int Cupom = 0;
     A.Venda->OnCupomNaoFiscal = [&Cupom](int Codigo) {
@@ -362,4 +370,52 @@ TEST(VendaPDV, PedidoImportadoTiraEstoqueEDescartaAPendenteDevolvendo)
     EXPECT_TRUE(A.Venda->CancelarVenda());
     EXPECT_DOUBLE_EQ(A.Saldo(1), 100);
     EXPECT_DOUBLE_EQ(A.Saldo(5), 1);
+}
+
+TEST(VendaPDV, DocumentoDoClienteComOuSemMascara)
+{
+    TAmbientePDV A;
+    A.Executar(QStringLiteral("INSERT INTO CAD_CLIENTES (CODIGO, NOME, CPF_CNPJ, END_CEP, "
+                              "DDD_FONE, FONE, END_IDCIDADE) VALUES (7, 'MARIA', "
+                              "'529.982.247-25', '01001-000', '(11)', '3333-4444', 3550308);"
+                              "INSERT INTO CAD_CLIENTES (CODIGO, NOME, CPF_CNPJ) VALUES (8, "
+                              "'JOSE', '11144477735')"));
+    struct TCaso
+    {
+        const char* Documento;
+        int Cliente;
+    };
+    for (const TCaso C : {TCaso{"529.982.247-25", 7}, TCaso{"52998224725", 7},
+                          TCaso{"11144477735", 8}, TCaso{"111.444.777-35", 0}}) {
+        TClienteRecord R;
+        R.GetCliente(QString::fromUtf8(C.Documento));
+        EXPECT_EQ(R.IDCliente, C.Cliente) << C.Documento;
+        EXPECT_EQ(R.Documento, QString::fromUtf8(C.Documento));
+    }
+    TClienteRecord Maria;
+    Maria.GetByID(7);
+    EXPECT_EQ(Maria.CEP, 1001000);
+    EXPECT_EQ(Maria.Fone, QStringLiteral("1133334444"));
+    EXPECT_EQ(Maria.Pais, QStringLiteral("BRASIL"));
+    // F9 na venda: o cliente e o documento vão para a venda.
+    A.NovaVenda();
+    QStringList Status;
+    A.Venda->OnStatus = [&Status](const QString& Texto) { Status << Texto; };
+    A.Venda->InformarCPF(QStringLiteral("52998224725"));
+    EXPECT_EQ(A.Coluna(QStringLiteral("ID_CLIENTE")).toInt(), 7);
+    EXPECT_EQ(A.Coluna(QStringLiteral("CLIENTE_CPFCNPJ")).toString(),
+              QStringLiteral("52998224725"));
+    EXPECT_EQ(Status.last(), QStringLiteral("CLIENTE: MARIA"));
+}
+
+TEST(VendaPDV, CaixaDeNumeroGrandeNaLinhaDeStatus)
+{
+    TAmbientePDV A;
+    A.Executar(QStringLiteral("UPDATE CAIXA SET STATUS = 'FECHADO';"
+                              "INSERT INTO CAIXA (ID, EMPRESA, ID_USUARIO, NOME_TERMINAL, STATUS) "
+                              "VALUES (1000, 1, 1, 'CAIXA01', 'ABERTO')"));
+    A.Venda->CheckTblMovimento();
+    EXPECT_EQ(A.Venda->DadosCaixa(), QStringLiteral("CAIXA Nº 1000 | Status: ABERTO"));
+    A.NovaVenda();
+    EXPECT_EQ(A.Coluna(QStringLiteral("ID_CAIXA")).toInt(), 1000);
 }
