@@ -264,44 +264,40 @@ xmlNode* LocalizarAssinatura(xmlDoc* Doc, const QString& infElement, const QByte
     return nullptr;
 }
 
-/// Forma canônica (C14N 1.0, sem comentários) de um elemento: a cópia dele como raiz de um
-/// documento novo, com o seu namespace e os declarados na raiz original; o documento todo
-/// quando não há elemento ou ele é a raiz.
+/// O nó (elemento, atributo ou declaração de namespace) pertence à subárvore do elemento alvo?
+int DentroDoElemento(void* Alvo, xmlNode* No, xmlNode* Pai)
+{
+    const xmlNode* Atual = No && No->type != XML_NAMESPACE_DECL ? No : Pai;
+    for (; Atual; Atual = Atual->parent)
+        if (Atual == Alvo)
+            return 1;
+    return 0;
+}
+
+/// Forma canônica (C14N 1.0 inclusivo, sem comentários) de um elemento dentro do seu
+/// documento: a subárvore do elemento com todas as declarações de namespace em vigor nele (as
+/// da raiz e as de qualquer ancestral), como o xmlsec1 a calcula; o documento todo quando não
+/// há elemento ou ele é a raiz.
 QByteArray Canonizar(xmlDoc* Doc, xmlNode* Elemento)
 {
     xmlNode* Raiz = xmlDocGetRootElement(Doc);
     if (!Raiz)
         throw EDIDuDFeException(QStringLiteral("Erro: Falha ao localizar o nó Raiz"));
-    xmlDoc* Alvo = Doc;
-    TDocumento Copia;
-    if (Elemento && Elemento != Raiz) {
-        Copia.reset(xmlNewDoc(X("1.0")));
-        xmlNode* No = xmlDocCopyNode(Elemento, Copia.get(), 1);
-        if (!No)
-            throw EDIDuDFeException(QStringLiteral("Erro ao selecionar os elementos do XML."));
-        xmlDocSetRootElement(Copia.get(), No);
-        if (Elemento->ns && !xmlSearchNs(Copia.get(), No, Elemento->ns->prefix))
-            xmlNewNs(No, Elemento->ns->href, Elemento->ns->prefix);
-        auto Declarar = [No](const xmlNs* Ns) {
-            for (const xmlNs* Existente = No->nsDef; Existente; Existente = Existente->next)
-                if (Texto(Existente->prefix) == Texto(Ns->prefix))
-                    return;
-            xmlNewNs(No, Ns->href, Ns->prefix);
-        };
-        if (Raiz->ns)
-            Declarar(Raiz->ns);
-        for (const xmlNs* Ns = Raiz->nsDef; Ns; Ns = Ns->next)
-            Declarar(Ns);
-        Alvo = Copia.get();
-    }
-    xmlChar* Saida = nullptr;
-    const int Tamanho = xmlC14NDocDumpMemory(Alvo, nullptr, XML_C14N_1_0, nullptr, 0, &Saida);
-    if (Tamanho <= 0 || !Saida) {
-        xmlFree(Saida);
+    xmlOutputBuffer* Buffer = xmlAllocOutputBuffer(nullptr);
+    if (!Buffer)
         throw EDIDuDFeException(QStringLiteral("Erro ao aplicar transformação C14N"));
-    }
-    QByteArray Resultado(reinterpret_cast<const char*>(Saida), Tamanho);
-    xmlFree(Saida);
+    const bool Subarvore = Elemento && Elemento != Raiz;
+    const int Tamanho =
+        xmlC14NExecute(Doc, Subarvore ? DentroDoElemento : nullptr,
+                       Subarvore ? static_cast<void*>(Elemento) : nullptr, XML_C14N_1_0, nullptr,
+                       0, Buffer);
+    QByteArray Resultado;
+    if (Tamanho >= 0)
+        Resultado = QByteArray(reinterpret_cast<const char*>(xmlOutputBufferGetContent(Buffer)),
+                               qsizetype(xmlOutputBufferGetSize(Buffer)));
+    xmlOutputBufferClose(Buffer);
+    if (Resultado.isEmpty())
+        throw EDIDuDFeException(QStringLiteral("Erro ao aplicar transformação C14N"));
     return Resultado;
 }
 

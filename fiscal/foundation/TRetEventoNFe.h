@@ -2,6 +2,7 @@
 #pragma once
 
 #include "fiscal/foundation/ConversaoGeral.h"
+#include "fiscal/foundation/TInfEvento.h"
 #include "fiscal/foundation/TSignature.h"
 
 #include "platform/util/TDIDuObjectList.h"
@@ -12,7 +13,8 @@
 class TDIDuXmlNode;
 
 /// Lê o XML que envolve os eventos da NF-e (retEnvEvento, procEventoNFe, envEvento ou evento)
-/// dado em XmlRetorno: o nível da raiz e a assinatura da raiz.
+/// dado em XmlRetorno: o nível da raiz, uma resposta por retEvento, o evento (quando o XML traz
+/// um) e a assinatura da raiz.
 class TRetEventoNFe
 {
 public:
@@ -32,6 +34,10 @@ public:
     int cOrgao() const { return FcOrgao; }
     const QString& xMotivo() const { return FxMotivo; }
     TSignature& signature() { return Fsignature; }
+    /// Uma resposta por retEvento com infEvento, na ordem do documento.
+    TRetInfEventoCollection& retEvento() { return FretEvento; }
+    /// O evento de um procEventoNFe, envEvento (o primeiro) ou evento.
+    TInfEvento& InfEvento() { return FInfEvento; }
     /// Guardado para quem chama; a leitura não o preenche.
     const QByteArray& XML() const { return FXML; }
     void SetXML(const QByteArray& Valor) { FXML = Valor; }
@@ -40,6 +46,9 @@ public:
 
 private:
     void LerRetEnvEvento(const TDIDuXmlNode* Raiz);
+    void LerRetInfEvento(const TDIDuXmlNode* Inf);
+    void LerInfEvento(const TDIDuXmlNode* Inf);
+    void LerDetEvento(const TDIDuXmlNode* Det);
 
     qint64 FidLote = 0;
     QString Fversao;
@@ -49,6 +58,8 @@ private:
     int FcOrgao = 0;
     QString FxMotivo;
     TSignature Fsignature;
+    TRetInfEventoCollection FretEvento;
+    TInfEvento FInfEvento;
     QByteArray FXML;
     QByteArray FXmlRetorno;
 };

@@ -6,7 +6,7 @@
 class TDIDuNFe;
 
 /// Dá aos leiautes a lista de notas, as configurações, os endereços da NFC-e e a inutilização
-/// de um TDIDuNFe. O componente ainda não tem lote de eventos: EventoNFe é nulo.
+/// de um TDIDuNFe, e o primeiro evento do seu lote de eventos com a resposta a ele.
 class TVinculoDIDuNFe : public TVinculoDANFE
 {
 public:
@@ -20,11 +20,13 @@ public:
     QString GetNomeModeloDFe() const override;
     QString GetURLQRCode(const TNFe& Nota) override;
     QString GetURLConsultaNFCe(int cUF, TpcnTipoAmbiente tpAmb, double Versao) override;
-    const TEventoDANFE* EventoNFe() const override { return nullptr; }
+    /// O primeiro evento de EventoNFe do componente; nulo com o lote vazio.
+    const TEventoDANFE* EventoNFe() const override;
     /// A resposta guardada no pedido de inutilização do componente.
     const TInutilizacaoDANFE* InutNFe() const override;
 
 private:
     TDIDuNFe& FComponente;
     mutable TInutilizacaoDANFE FInutilizacao;
+    mutable TEventoDANFE FEvento;
 };

@@ -7,6 +7,7 @@
 
 #include "fiscal/foundation/TDIDuMail.h"
 #include "fiscal/nfe/modelo/TNFe.h"
+#include "fiscal/services/eventos/TEventoNFe.h"
 #include "fiscal/services/notas/NotaFiscal.h"
 #include "fiscal/services/notas/TNotasFiscais.h"
 #include "fiscal/services/webservices/TNFeInutilizacao.h"
@@ -182,7 +183,7 @@ TEST(DANFCePeloComponente, InutilizacaoHomologadaEEventoAusente)
 
     // A inutilização não ativa a impressora: Imprimir abre a porta que ela controla.
     Cupom.Porta.Impressora.SetControlePorta(true);
-    // O componente ainda não tem lote de eventos.
+    // Lote de eventos vazio.
     EXPECT_EQ(MensagemDeErro([&] { Sefaz.NFe.ImprimirEvento(); }),
               QStringLiteral("Arquivo de Evento não informado!"));
 
@@ -201,6 +202,24 @@ TEST(DANFCePeloComponente, InutilizacaoHomologadaEEventoAusente)
     EXPECT_TRUE(Texto.contains(Servico.Protocolo())) << Texto.toStdString();
     EXPECT_TRUE(Texto.contains(Justificativa)) << Texto.toStdString();
     EXPECT_TRUE(Texto.contains(QStringLiteral("EMPRESA TESTE LTDA"))); // a nota carregada
+}
+
+TEST(DANFCePeloComponente, CancelamentoRegistradoImpressoPeloComponente)
+{
+    TSefazLocal Sefaz;
+    NotaFiscal& Nota = Sefaz.NovaNota();
+    Sefaz.NFe.Enviar(QStringLiteral("1"), false, true);
+    ASSERT_TRUE(Nota.Confirmada());
+    const QString Justificativa = QStringLiteral("Cliente desistiu da compra");
+    ASSERT_TRUE(Sefaz.NFe.Cancelamento(Justificativa, 2));
+    TCupomEmArquivo Cupom;
+    Cupom.Porta.Impressora.SetControlePorta(true);
+    Sefaz.NFe.SetDANFE(&Cupom.DANFCe);
+    Sefaz.NFe.ImprimirEvento();
+    const QString Texto = Cupom.Texto(QStringLiteral("cancelamento-escpos-pelo-componente"));
+    EXPECT_TRUE(Texto.contains(Justificativa)) << Texto.toStdString();
+    EXPECT_TRUE(Texto.contains(Sefaz.NFe.EventoNFe().Evento().Items(0).RetInfEvento.nProt))
+        << Texto.toStdString();
 }
 
 TEST(DANFCePeloComponente, EmailComOPdfDoDANFE)

@@ -5,6 +5,10 @@
 #include "fiscal/foundation/ConversaoDFe.h"
 #include "fiscal/foundation/TWebServicesConf.h"
 #include "fiscal/services/componente/EDIDuNFeException.h"
+#include "fiscal/services/eventos/TCartaCorrecao.h"
+#include "fiscal/services/eventos/TEventoNFe.h"
+#include "fiscal/services/eventos/TNFeEnvEvento.h"
+#include "fiscal/services/notas/NotaFiscal.h"
 #include "fiscal/services/componente/TDANFEVinculado.h"
 #include "fiscal/services/notas/TNotasFiscais.h"
 #include "fiscal/services/webservices/TAdministrarCSCNFCe.h"
@@ -18,6 +22,10 @@
 #include "fiscal/nfe/modelo/TNFe.h"
 
 #include "platform/util/Currency.h"
+#include "platform/util/FusoHorario.h"
+#include "platform/util/TextoUtil.h"
+
+#include <QBuffer>
 
 #include <QDir>
 #include <QRegularExpression>
@@ -25,6 +33,8 @@
 TDIDuNFe::TDIDuNFe(QObject* AOwner) : TDIDuDFe(AOwner)
 {
     FNotasFiscais = std::make_unique<TNotasFiscais>(this);
+    FCartaCorrecao = std::make_unique<TCartaCorrecao>();
+    FEventoNFe = std::make_unique<TEventoNFe>();
     FInutNFe = std::make_unique<TinutNFe>();
     FWebServices = std::make_unique<TWebServices>(*this);
 }
@@ -202,6 +212,162 @@ bool TDIDuNFe::AdministrarCSC(const QString& ARaizCNPJ, TpcnIndOperacao AIndOP, 
     if (!Resultado)
         GerarException(Servico.Msg());
     return Resultado;
+}
+
+// Eventos
+
+namespace {
+
+/// A hora atual no fuso da UF da chave, como o escritor do evento a escreve (o fuso da UF, nunca
+/// o do computador).
+QDateTime AgoraNaUFDaChave(const QString& Chave)
+{
+    TTimeZoneConf Configuracao = TimeZoneConf();
+    if (Configuracao.ModoDeteccao() == TTimeZoneModoDeteccao::tzSistema)
+        Configuracao.SetModoDeteccao(TTimeZoneModoDeteccao::tzPCN);
+    return DataHoraAtualNoFuso(CodigoUFToSiglaUF(Chave.left(2).toInt()), Configuracao);
+}
+
+bool EventoRegistrado(int cStat)
+{
+    return cStat == 135 || cStat == 136 || cStat == 155;
+}
+
+} // namespace
+
+bool TDIDuNFe::EnviarEvento(qint64 idLote)
+{
+    TInfEventoCollection& Eventos = EventoNFe().Evento();
+    if (Eventos.Count() <= 0)
+        GerarException(QStringLiteral("ERRO: Nenhum Evento adicionado ao Lote"));
+    if (Eventos.Count() > 20)
+        GerarException(QStringLiteral("ERRO: Conjunto de Eventos transmitidos (máximo de 20) "
+                                      "excedido. Quantidade atual: ") +
+                       QString::number(Eventos.Count()));
+
+    TNFeEnvEvento& Servico = WebServices().EnvEvento();
+    Servico.SetidLote(idLote);
+    for (TInfEventoCollectionItem& Item : Eventos) {
+        TInfEvento& E = Item.InfEvento;
+        if (E.nSeqEvento == 0)
+            E.nSeqEvento = 1;
+        E.tpAmb = Configuracoes().WebServices().Ambiente();
+        if (NotasFiscais().Count() <= 0)
+            continue;
+        const QString Chave = SomenteDigitos(E.chNFe);
+        NotaFiscal* Nota = nullptr;
+        if (Chave.isEmpty())
+            Nota = &NotasFiscais().Items(0);
+        else
+            for (int I = 0; I < NotasFiscais().Count() && !Nota; ++I)
+                if (NotasFiscais().Items(I).NumID() == Chave)
+                    Nota = &NotasFiscais().Items(I);
+        if (!Nota) {
+            GerarException(QStringLiteral("Não existe NFe com a chave [") + Chave +
+                           QStringLiteral("] carregada"));
+            continue;
+        }
+        if (E.CNPJ().trimmed().isEmpty())
+            E.SetCNPJ(Nota->NFe().Emit.CNPJCPF);
+        if (Chave.isEmpty())
+            E.chNFe = Nota->NumID();
+        if (E.tpEvento == TpcnTpEvento::teCancelamento && E.detEvento.nProt.trimmed().isEmpty()) {
+            E.detEvento.nProt = Nota->NFe().procNFe.nProt().trimmed();
+            if (E.detEvento.nProt.isEmpty()) {
+                TNFeConsulta& Consulta = WebServices().Consulta();
+                Consulta.SetNFeChave(E.chNFe);
+                if (!Consulta.Executar())
+                    GerarException(Consulta.Msg());
+                E.detEvento.nProt = Consulta.Protocolo();
+            }
+        }
+    }
+    const bool Resultado = Servico.Executar();
+    if (!Resultado)
+        GerarException(Servico.Msg());
+    return Resultado;
+}
+
+bool TDIDuNFe::Cancelamento(const QString& AJustificativa, qint64 ALote)
+{
+    if (NotasFiscais().Count() <= 0)
+        GerarException(QStringLiteral("ERRO: Nenhuma Nota Fiscal Eletrônica Informada!"));
+    for (int I = 0; I < NotasFiscais().Count(); ++I) {
+        NotaFiscal& Nota = NotasFiscais().Items(I);
+        TNFeConsulta& Consulta = WebServices().Consulta();
+        Consulta.SetNFeChave(Nota.NumID());
+        if (!Consulta.Executar())
+            GerarException(Consulta.Msg());
+        const QString Chave = Consulta.NFeChave();
+
+        EventoNFe().Evento().Clear();
+        TInfEvento& E = EventoNFe().Evento().New().InfEvento;
+        E.SetCNPJ(Nota.NFe().Emit.CNPJCPF);
+        bool Ok = false;
+        const int Orgao = Chave.left(2).toInt(&Ok);
+        E.SetcOrgao(Ok ? Orgao : 0);
+        E.dhEvento = AgoraNaUFDaChave(Chave);
+        E.tpEvento = TpcnTpEvento::teCancelamento;
+        E.chNFe = Chave;
+        E.detEvento.nProt = Consulta.Protocolo();
+        E.detEvento.xJust = AJustificativa;
+        // Uma falha antes da resposta sai como veio (tempo esgotado, schema, assinatura...).
+        EnviarEvento(ALote);
+        // Lote processado: vale o resultado do evento.
+        const TRetInfEvento& Ret = EventoNFe().Evento().Items(0).RetInfEvento;
+        if (!EventoRegistrado(Ret.cStat))
+            GerarException(Ret.xMotivo.isEmpty()
+                               ? QStringLiteral("Cancelamento sem retorno do evento da NF-e [") +
+                                     Chave + u']'
+                               : Ret.xMotivo);
+    }
+    return true;
+}
+
+bool TDIDuNFe::EnviarCartaCorrecao(qint64 idLote)
+{
+    EventoNFe().Evento().Clear();
+    for (const TInfEventoCollectionItem& Preparada : CartaCorrecao().CCe().Evento()) {
+        const TInfEvento& Origem = Preparada.InfEvento;
+        TInfEvento& E = EventoNFe().Evento().New().InfEvento;
+        E.id = Origem.id;
+        E.SetcOrgao(Origem.cOrgao());
+        E.tpAmb = Origem.tpAmb;
+        E.SetCNPJ(Origem.CNPJ());
+        E.chNFe = Origem.chNFe;
+        E.dhEvento = Origem.dhEvento;
+        E.nSeqEvento = Origem.nSeqEvento;
+        E.versaoEvento = Origem.versaoEvento;
+        E.detEvento.versao = Origem.detEvento.versao;
+        E.detEvento.descEvento = Origem.detEvento.descEvento;
+        E.detEvento.SetxCondUso(Origem.detEvento.xCondUso());
+        E.detEvento.xCorrecao = Origem.detEvento.xCorrecao;
+        E.tpEvento = TpcnTpEvento::teCCe;
+    }
+    return EnviarEvento(idLote);
+}
+
+void TDIDuNFe::EnviarEmailEvento(const QString& sPara, const QString& sAssunto,
+                                 const QStringList& sMensagem, const QStringList& sCC,
+                                 const QStringList& Anexos, const QStringList& sReplyTo)
+{
+    QStringList Anexados = Anexos;
+    if (EventoNFe().XmlEnvio().isEmpty())
+        EventoNFe().GerarXml();
+    QByteArray Texto = EventoNFe().XmlEnvio();
+    QBuffer Fluxo(&Texto);
+    Fluxo.open(QIODevice::ReadOnly);
+    // O PDF do evento vem do DANFE ligado; sem ele, a mensagem do componente.
+    TDANFEVinculado* DANFE = DANFEObrigatorio();
+    if (!DANFE)
+        return;
+    DANFE->ImprimirEVENTOPDF(nullptr);
+    Anexados.append(DANFE->ArquivoPDF());
+    const QString Id = EventoNFe().Evento().Count() > 0
+                           ? EventoNFe().Evento().Items(0).InfEvento.id
+                           : QString();
+    EnviarEmail(sPara, sAssunto, sMensagem, sCC, Anexados, &Fluxo,
+                SomenteDigitos(Id) + QStringLiteral("-procEventoNFe.xml"), sReplyTo, {});
 }
 
 void TDIDuNFe::ImprimirEvento()

@@ -14,6 +14,8 @@ class TDANFEVinculado;
 class TNFe;
 class TNotasFiscais;
 class TWebServices;
+class TEventoNFe;
+class TCartaCorrecao;
 class TinutNFe;
 
 /// O motor da NF-e/NFC-e que os módulos de dados, o PDV e as listas de notas usam: é dono da
@@ -71,6 +73,28 @@ public:
     /// Consulta, cria ou revoga o CSC da NFC-e. True ou exceção com a mensagem do serviço.
     bool AdministrarCSC(const QString& ARaizCNPJ, TpcnIndOperacao AIndOP, int AIdCSC,
                         const QString& ACodigoCSC);
+
+    // Eventos
+
+    /// O lote de eventos que as telas preenchem e que EnviarEvento envia.
+    TEventoNFe& EventoNFe() { return *FEventoNFe; }
+    /// Cartas de correção preparadas por quem chama; EnviarCartaCorrecao as copia e envia.
+    TCartaCorrecao& CartaCorrecao() { return *FCartaCorrecao; }
+    /// Envia os eventos de EventoNFe (no máximo 20), completando pelas notas carregadas o CNPJ,
+    /// a chave e o protocolo do cancelamento. True com o lote processado (128); o resultado de
+    /// cada evento fica no seu RetInfEvento. Outra resposta ou falha: exceção.
+    bool EnviarEvento(qint64 idLote);
+    /// Cancela cada nota carregada (consulta a situação e envia o evento). True só quando cada
+    /// cancelamento foi registrado; a recusa lança o xMotivo do evento e a falha antes da
+    /// resposta propaga a exceção original.
+    bool Cancelamento(const QString& AJustificativa, qint64 ALote = 0);
+    /// Copia as cartas preparadas em CartaCorrecao().CCe() para EventoNFe e as envia.
+    bool EnviarCartaCorrecao(qint64 idLote);
+    /// Envia por e-mail o pedido do lote de eventos e o PDF do evento (exige DANFE ligado).
+    void EnviarEmailEvento(const QString& sPara, const QString& sAssunto,
+                           const QStringList& sMensagem = {}, const QStringList& sCC = {},
+                           const QStringList& Anexos = {}, const QStringList& sReplyTo = {});
+
     // Impressão pelo DANFE ligado; sem ele, "Componente DANFE não associado.".
     void ImprimirEvento();
     void ImprimirEventoPDF();
@@ -141,6 +165,8 @@ private:
 
     TDANFEVinculado* FDANFE = nullptr;
     std::unique_ptr<TNotasFiscais> FNotasFiscais;
+    std::unique_ptr<TCartaCorrecao> FCartaCorrecao;
+    std::unique_ptr<TEventoNFe> FEventoNFe;
     std::unique_ptr<TinutNFe> FInutNFe;
     TStatusDIDuNFe FStatus = TStatusDIDuNFe::stIdle;
     std::unique_ptr<TWebServices> FWebServices;

@@ -46,6 +46,7 @@ constexpr TNomesWsdl TabelaWsdl[] = {
     {TLayOut::LayNfeCadastro, "CadConsultaCadastro4", "consultaCadastro", "CadConsultaCadastro2",
      false},
     {TLayOut::LayNFeEvento, "NFeRecepcaoEvento4", "nfeRecepcaoEvento", "RecepcaoEvento", false},
+    {TLayOut::LayNFeEventoAN, "NFeRecepcaoEvento4", "nfeRecepcaoEvento", "RecepcaoEvento", false},
     {TLayOut::LayAdministrarCSCNFCe, "CscNFCe", "admCscNFCe", "CscNFCe", true},
     {TLayOut::LayDistDFeInt, "NFeDistribuicaoDFe", "nfeDistDFeInteresse", "NFeDistribuicaoDFe",
      true},

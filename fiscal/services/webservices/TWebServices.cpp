@@ -13,6 +13,7 @@
 
 #include "fiscal/services/componente/EDIDuNFeException.h"
 #include "fiscal/services/componente/TDIDuNFe.h"
+#include "fiscal/services/eventos/TNFeEnvEvento.h"
 
 #include "fiscal/foundation/DIDuDFeUtil.h"
 
@@ -28,7 +29,8 @@ TWebServices::TWebServices(TDIDuNFe& AOwner)
       FConsultaCadastro(std::make_unique<TNFeConsultaCadastro>(AOwner)),
       FDistribuicaoDFe(std::make_unique<TDistribuicaoDFe>(AOwner)),
       FAdministrarCSCNFCe(std::make_unique<TAdministrarCSCNFCe>(AOwner)),
-      FEnvioWebService(std::make_unique<TNFeEnvioWebService>(AOwner))
+      FEnvioWebService(std::make_unique<TNFeEnvioWebService>(AOwner)),
+      FEnvEvento(std::make_unique<TNFeEnvEvento>(AOwner, AOwner.EventoNFe()))
 {
 }
 

@@ -11,6 +11,7 @@ class TDistribuicaoDFe;
 class TNFeConsulta;
 class TNFeConsultaCadastro;
 class TNFeEnvioWebService;
+class TNFeEnvEvento;
 class TNFeInutilizacao;
 class TNFeRecepcao;
 class TNFeRecibo;
@@ -41,6 +42,8 @@ public:
     TDistribuicaoDFe& DistribuicaoDFe() { return *FDistribuicaoDFe; }
     TAdministrarCSCNFCe& AdministrarCSCNFCe() { return *FAdministrarCSCNFCe; }
     TNFeEnvioWebService& EnvioWebService() { return *FEnvioWebService; }
+    /// O envio do lote de eventos do componente (EventoNFe).
+    TNFeEnvEvento& EnvEvento() { return *FEnvEvento; }
 
     /// Autoriza as notas carregadas no componente: verdadeiro ou a exceção do motor com a
     /// mensagem da autoridade. Com 103 e recibo (também no pedido síncrono) consulta o recibo.
@@ -62,4 +65,5 @@ private:
     std::unique_ptr<TDistribuicaoDFe> FDistribuicaoDFe;
     std::unique_ptr<TAdministrarCSCNFCe> FAdministrarCSCNFCe;
     std::unique_ptr<TNFeEnvioWebService> FEnvioWebService;
+    std::unique_ptr<TNFeEnvEvento> FEnvEvento;
 };

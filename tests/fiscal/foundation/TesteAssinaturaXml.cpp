@@ -43,7 +43,8 @@ protected:
     }
 
     /// Confere a assinatura com o xmlsec1, confiando só na autoridade de teste.
-    bool XmlSecAceita(const QByteArray& Xml, QString& Saida)
+    bool XmlSecAceita(const QByteArray& Xml, QString& Saida,
+                      const QString& Elemento = QStringLiteral("infNFe"))
     {
         const QString Arquivo = Pasta.Arquivo(QStringLiteral("assinado.xml"));
         QFile Gravador(Arquivo);
@@ -56,7 +57,7 @@ protected:
         Processo.start(QStringLiteral("xmlsec1"),
                        {QStringLiteral("--verify"), QStringLiteral("--trusted-pem"),
                         TCertificadosTeste::Instancia().ArquivoCA(), QStringLiteral("--id-attr:Id"),
-                        QStringLiteral("http://www.portalfiscal.inf.br/nfe:infNFe"), Arquivo});
+                        QStringLiteral("http://www.portalfiscal.inf.br/nfe:") + Elemento, Arquivo});
         Processo.waitForFinished(30000);
         Saida = QString::fromUtf8(Processo.readAll());
         return Processo.exitStatus() == QProcess::NormalExit && Processo.exitCode() == 0;
@@ -92,6 +93,25 @@ TEST_F(TesteAssinaturaXml, NotaAssinadaConfereValidaEPassaNoXmlSec)
         QString Saida;
         EXPECT_TRUE(XmlSecAceita(Assinado, Saida)) << Saida.toStdString();
     }
+}
+
+TEST_F(TesteAssinaturaXml, ElementoComNamespacesDeclaradosNoPaiConfereNoXmlSec)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xmlsec1")).isEmpty())
+        GTEST_SKIP() << "xmlsec1 não instalado (pacote xmlsec1)";
+    // O namespace do evento e um prefixo a mais são declarados no pai, não na raiz: a forma
+    // canônica do infEvento leva todos os que estão em vigor nele.
+    const QByteArray Lote =
+        "<lote><evento xmlns=\"http://www.portalfiscal.inf.br/nfe\" xmlns:x=\"urn:exemplo\" "
+        "versao=\"1.00\"><infEvento Id=\"ID1101103524\"><cOrgao>35</cOrgao></infEvento>"
+        "</evento></lote>";
+    const QByteArray Assinado =
+        SSL.Assinar(Lote, QStringLiteral("evento"), QStringLiteral("infEvento"));
+    QString Erro;
+    EXPECT_TRUE(SSL.VerificarAssinatura(Assinado, Erro, QStringLiteral("infEvento")))
+        << Erro.toStdString();
+    QString Saida;
+    EXPECT_TRUE(XmlSecAceita(Assinado, Saida, QStringLiteral("infEvento"))) << Saida.toStdString();
 }
 
 TEST_F(TesteAssinaturaXml, QuebrasEBrancosSaemAntesDoResumo)

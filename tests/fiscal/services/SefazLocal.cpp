@@ -56,9 +56,12 @@ QString TSefazLocal::TabelaDeServicos() const
     const QString Porta = QString::number(Servidor.Porta());
     const auto Secao = [&](const QString& Nome, const QString& Host, bool NFCe) {
         Tabela += u'[' + Nome + QStringLiteral("]\n");
+        // Os eventos vão a um caminho por seção, para os testes verem o encaminhamento.
         for (const QString& Servico : Servicos)
             Tabela += Servico + QStringLiteral("_4.00=https://") + Host + u':' + Porta +
-                      QStringLiteral("/ws/") + Servico + QStringLiteral("4.asmx\n");
+                      QStringLiteral("/ws/") +
+                      (Servico == QLatin1String("RecepcaoEvento") ? Nome + u'/' : QString()) +
+                      Servico + QStringLiteral("4.asmx\n");
         if (NFCe)
             Tabela += QStringLiteral("AdministrarCSCNFCe_1.00=https://") + Host + u':' + Porta +
                       QStringLiteral("/ws/CscNFCe.asmx\n"

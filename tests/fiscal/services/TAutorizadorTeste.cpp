@@ -171,6 +171,12 @@ QStringList TAutorizadorTeste::Acoes() const
     return FAcoes;
 }
 
+QStringList TAutorizadorTeste::Caminhos() const
+{
+    std::lock_guard Guarda(FTrava);
+    return FCaminhos;
+}
+
 QString TAutorizadorTeste::ProximoProtocolo()
 {
     return QStringLiteral("1352400000%1").arg(++FSequencia, 5, 10, QLatin1Char('0'));
@@ -351,6 +357,7 @@ TRespostaRoteiro TAutorizadorTeste::Atender(const TRequisicaoRecebida& Requisica
                       ? QString::fromUtf8(Requisicao.Cabecalho("SOAPAction")).remove(u'"')
                   : Acao < 0 ? QString()
                              : QString::fromUtf8(Tipo.mid(Acao + 7)).remove(u'"').trimmed());
+    FCaminhos.append(QString::fromUtf8(Requisicao.Caminho));
 
     TDIDuXmlDocument Envelope;
     QByteArray Payload;
@@ -392,6 +399,8 @@ TRespostaRoteiro TAutorizadorTeste::Atender(const TRequisicaoRecebida& Requisica
         Resultado = Status(Payload);
     else if (Inicio.contains("<ConsCad"))
         Resultado = Cadastro(Payload);
+    else if (Inicio.contains("<envEvento"))
+        Resultado = Eventos(Payload);
     else if (Inicio.contains("<admCscNFCe")) {
         Resultado = CSCNFCe(Payload);
         Resultante = QStringLiteral("admCscNFCeResult");
@@ -401,10 +410,14 @@ TRespostaRoteiro TAutorizadorTeste::Atender(const TRequisicaoRecebida& Requisica
     }
     // Parada e conexão fechada acontecem depois de a mensagem ser processada, como numa
     // autorizadora que registrou a nota e não conseguiu responder.
+    const TDefeitoResposta Configurado = Defeito;
+    if (DefeitoSoNosEventos && !Inicio.contains("<envEvento"))
+        Defeito = TDefeitoResposta::Nenhum;
     TRespostaRoteiro Resposta = Embalar(Resultado, Resultante);
     if (Defeito == TDefeitoResposta::Atraso)
         Resposta.AtrasoMs = AtrasoMs;
     Resposta.Fechar = Defeito == TDefeitoResposta::Fechar;
+    Defeito = Configurado;
     return Resposta;
 }
 
@@ -800,4 +813,99 @@ QByteArray TAutorizadorTeste::CSCNFCe(const QByteArray& Payload)
            "<idCsc>" +
            QByteArray::number(IdCSC).rightJustified(6, '0') + "</idCsc><codigoCsc>" + CSC.toUtf8() +
            "</codigoCsc></dadosCsc></retAdmCscNFCe>";
+}
+
+QByteArray TAutorizadorTeste::Eventos(const QByteArray& Payload)
+{
+    QByteArray Cabeca = "<retEnvEvento versao=\"1.00\" xmlns=\"" + NS + "\">";
+    TDIDuXmlDocument Lote;
+    QString Falha = ErroSchema(Payload, QStringLiteral("envEvento_v1.00.xsd"));
+    if (Falha.isEmpty()) {
+        Lote.LoadFromXml(Payload);
+        Cabeca += "<idLote>" + Campo(Lote.Root(), QStringLiteral("idLote")).toUtf8() + "</idLote>";
+    }
+    Cabeca += "<tpAmb>1</tpAmb><verAplic>SEFAZ-TESTE</verAplic><cOrgao>35</cOrgao>";
+    if (!Falha.isEmpty()) {
+        FFalhas.append(Falha);
+        return Cabeca + "<cStat>215</cStat><xMotivo>Rejeição: Falha no schema XML</xMotivo>"
+                        "</retEnvEvento>";
+    }
+    if (cStatLoteEventos != 0)
+        return Cabeca + "<cStat>" + QByteArray::number(cStatLoteEventos) +
+               "</cStat><xMotivo>Rejeição: lote recusado pela SEFAZ de teste</xMotivo>"
+               "</retEnvEvento>";
+
+    QList<QByteArray> Respostas;
+    for (const TDIDuXmlNode* Evento : Lote.Root()->Childrens().FindAllAnyNs(QStringLiteral("evento"))) {
+        const TDIDuXmlNode* Inf = Evento->Childrens().FindAnyNs(QStringLiteral("infEvento"));
+        const QString Id = LerAtributo(Inf, QStringLiteral("Id"));
+        const QString Chave = Campo(Inf, QStringLiteral("chNFe"));
+        const QString Tipo = Campo(Inf, QStringLiteral("tpEvento"));
+        const QString Sequencia = Campo(Inf, QStringLiteral("nSeqEvento"));
+        const TDIDuXmlNode* Det = Inf ? Inf->Childrens().FindAnyNs(QStringLiteral("detEvento"))
+                                      : nullptr;
+        QByteArray Texto = Evento->OuterXml();
+        if (!Texto.left(Texto.indexOf('>')).contains("xmlns="))
+            Texto.replace("<evento", "<evento xmlns=\"" + NS + "\"");
+        QString Erro;
+        if (Id.size() != 54 || Id != QStringLiteral("ID") + Tipo + Chave +
+                                        Sequencia.rightJustified(2, u'0'))
+            Erro = QStringLiteral("Id do evento inválido: ") + Id;
+        if (Erro.isEmpty())
+            Erro = ErroAssinatura("<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + Texto,
+                                  QStringLiteral("infEvento"));
+        if (Erro.isEmpty())
+            Erro = ErroSchema("<detEvento versao=\"1.00\" xmlns=\"" + NS + "\">" +
+                                  (Det ? Det->InnerXml() : QByteArray()) + "</detEvento>",
+                              QStringLiteral("e") + Tipo + QStringLiteral("_v1.00.xsd"));
+        int cStat = 135;
+        QString xMotivo = QStringLiteral("Evento registrado e vinculado a NF-e");
+        const QString Registro = Chave + Tipo + Sequencia;
+        const bool Cancelamento = Tipo == QLatin1String("110111");
+        if (!Erro.isEmpty()) {
+            FFalhas.append(Erro);
+            cStat = 215;
+            xMotivo = QStringLiteral("Rejeição: Falha no schema XML ou na assinatura do evento");
+        } else if (FEventosRegistrados.contains(Registro) ||
+                   (Cancelamento && FNotas.value(Chave).cStat == 101)) {
+            cStat = 573;
+            xMotivo = QStringLiteral("Rejeição: Duplicidade de Evento");
+        } else if (Cancelamento && !FNotas.contains(Chave)) {
+            cStat = 136;
+            xMotivo = QStringLiteral("Evento registrado, mas não vinculado a NF-e");
+        } else if (Cancelamento && CancelamentoForaDePrazo) {
+            cStat = 155;
+            xMotivo = QStringLiteral("Cancelamento homologado fora de prazo");
+        }
+        QByteArray Resposta =
+            "<retEvento versao=\"1.00\"><infEvento><tpAmb>1</tpAmb><verAplic>SEFAZ-TESTE"
+            "</verAplic><cOrgao>" +
+            Campo(Inf, QStringLiteral("cOrgao")).toUtf8() + "</cOrgao><cStat>" +
+            QByteArray::number(cStat) + "</cStat><xMotivo>" + Escapar(xMotivo) +
+            "</xMotivo><chNFe>" + Chave.toUtf8() + "</chNFe><tpEvento>" + Tipo.toUtf8() +
+            "</tpEvento><xEvento>" + Escapar(Campo(Det, QStringLiteral("descEvento"))) +
+            "</xEvento><nSeqEvento>" + Sequencia.toUtf8() + "</nSeqEvento><dhRegEvento>" +
+            Agora().toUtf8() + "</dhRegEvento>";
+        const bool Registrado = cStat == 135 || cStat == 136 || cStat == 155;
+        if (Registrado) {
+            FEventosRegistrados.append(Registro);
+            Resposta += "<nProt>" + ProximoProtocolo().toUtf8() + "</nProt>";
+        }
+        for (const QString& Pendente : ChavesPendentes)
+            Resposta += "<chNFePend>" + Pendente.toUtf8() + "</chNFePend>";
+        Resposta += "</infEvento></retEvento>";
+        if (Registrado && Cancelamento && FNotas.contains(Chave)) {
+            TNotaNaSefaz& Nota = FNotas[Chave];
+            Nota.cStat = 101;
+            Nota.Eventos.append("<procEventoNFe versao=\"1.00\" xmlns=\"" + NS + "\">" + Texto +
+                                Resposta + "</procEventoNFe>");
+        }
+        Respostas.append(Resposta);
+    }
+    if (InverterRespostas)
+        std::reverse(Respostas.begin(), Respostas.end());
+    QByteArray Corpo = Cabeca + "<cStat>128</cStat><xMotivo>Lote de Evento Processado</xMotivo>";
+    for (const QByteArray& Resposta : Respostas)
+        Corpo += Resposta;
+    return Corpo + "</retEnvEvento>";
 }

@@ -98,6 +98,20 @@ public:
     /// dhRecbto das respostas de status (vazio: agora).
     QDateTime DataHoraStatus;
 
+    // Eventos
+    /// Chaves devolvidas em chNFePend em cada retEvento (vazio: nenhuma).
+    QStringList ChavesPendentes;
+    /// Cancelamento registrado fora do prazo (155 em vez de 135).
+    bool CancelamentoForaDePrazo = false;
+    /// Devolve os retEvento do lote na ordem inversa da dos eventos.
+    bool InverterRespostas = false;
+    /// cStat do lote de eventos em vez de 128 (0: 128).
+    int cStatLoteEventos = 0;
+    /// O Defeito vale só para os lotes de eventos (as outras mensagens são respondidas bem).
+    bool DefeitoSoNosEventos = false;
+    /// Os caminhos (URL sem o endereço) de cada requisição, em ordem.
+    QStringList Caminhos() const;
+
     /// Registra o cancelamento da nota autorizada (evento 110111 com protocolo próprio).
     void Cancelar(const QString& Chave);
     /// Troca o digVal guardado da nota (o que a consulta da situação devolve).
@@ -127,6 +141,9 @@ private:
     QByteArray Status(const QByteArray& Payload);
     QByteArray Cadastro(const QByteArray& Payload);
     QByteArray CSCNFCe(const QByteArray& Payload);
+    /// Confere o envEvento (schema, assinatura e detalhes de cada evento) e responde 128 com um
+    /// retEvento por evento: 135, 136 (nota fora da base), 155 ou a rejeição 573 (duplicidade).
+    QByteArray Eventos(const QByteArray& Payload);
     /// Confere e protocola uma nota; devolve o protNFe.
     QByteArray ProtocolarNota(const QByteArray& NFe, QString& Falha);
     QString ConferirQRCode(const QByteArray& NFe);
@@ -142,5 +159,8 @@ private:
     QStringList FFalhas;
     QList<QByteArray> FPayloads;
     QStringList FAcoes;
+    QStringList FCaminhos;
+    /// Eventos registrados: chave + tipo + sequência.
+    QStringList FEventosRegistrados;
     qint64 FSequencia = 0;
 };
