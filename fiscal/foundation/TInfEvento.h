@@ -6,6 +6,7 @@
 #include "fiscal/foundation/ConversaoNFe.h"
 #include "fiscal/foundation/ConversaoServicosNFe.h"
 #include "fiscal/foundation/EDIDuException.h"
+#include "fiscal/foundation/TColecaoDona.h"
 #include "fiscal/foundation/TSignature.h"
 
 #include "platform/util/TDIDuObjectList.h"
@@ -24,27 +25,8 @@ public:
     using EDIDuException::EDIDuException;
 };
 
-/// Lista dona dos itens de um evento: New e Add acrescentam, GetItem e Items lançam fora de
-/// 0..Count-1; a cópia cria itens novos com os valores da origem.
-template <class T> class TColecaoEvento : public TDIDuObjectList<T>
-{
-public:
-    TColecaoEvento() = default;
-    TColecaoEvento(const TColecaoEvento& Origem) : TDIDuObjectList<T>() { this->Assign(Origem); }
-    TColecaoEvento& operator=(const TColecaoEvento& Origem)
-    {
-        this->Assign(Origem);
-        return *this;
-    }
-    using TDIDuObjectList<T>::Add;
-    T& Add() { return this->New(); }
-    T& GetItem(int Indice) { return this->Items(Indice); }
-    const T& GetItem(int Indice) const { return this->Items(Indice); }
-    void SetItem(int Indice, std::unique_ptr<T> Valor)
-    {
-        TDIDuObjectList<T>::SetItem(Indice, std::move(Valor));
-    }
-};
+/// As listas de um evento: New e Add acrescentam, GetItem e Items lançam fora de 0..Count-1.
+template <class T> using TColecaoEvento = TColecaoDona<T>;
 
 /// Destinatário da nota num EPEC.
 struct TDestinatario
