@@ -162,6 +162,7 @@ public:
             auto& R = P.Novo<TRotuloRelatorio>();
             R.Texto = Rotulo;
             R.Fonte = FonteFolha(12, true);
+            R.Alinhamento = Qt::AlignLeft | Qt::AlignTop;
             R.DefinirArea(0, 0, 160, 16);
             auto& V = P.Novo<TMemoRelatorio>();
             V.Texto = Valor;
