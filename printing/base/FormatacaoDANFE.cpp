@@ -1,6 +1,8 @@
 // Textos dos documentos impressos.
 #include "printing/base/FormatacaoDANFE.h"
 
+#include "printing/base/TVinculoDANFE.h"
+
 #include "platform/util/Formatos.h"
 
 #include <QStringList>
@@ -239,4 +241,39 @@ QString FormatarCEP(int CEP)
 {
     const QString D = Zeros(CEP, 8);
     return D.left(5) + '-' + D.mid(5);
+}
+
+TLinhasRotuladas LinhasEvento(const TEventoDANFE& Evento, QString (*Texto)(const QString&))
+{
+    return {
+        {QStringLiteral("Evento:"), Texto(Evento.TipoEvento)},
+        {QStringLiteral("Descrição:"), Texto(Evento.DescEvento)},
+        {QStringLiteral("Orgão:"), QString::number(Evento.cOrgao)},
+        {QStringLiteral("Ambiente:"), Evento.RettpAmb == TpcnTipoAmbiente::taProducao
+                                          ? QStringLiteral("PRODUCAO")
+                                          : QStringLiteral("HOMOLOGAÇÃO - SEM VALOR FISCAL")},
+        {QStringLiteral("Emissão:"), DataHoraDANFE(Evento.dhEvento)},
+        {QStringLiteral("Sequencia:"), QString::number(Evento.nSeqEvento)},
+        {QStringLiteral("Versão:"), Texto(Evento.versaoEvento)},
+        {QStringLiteral("Status:"), Texto(Evento.RetxMotivo)},
+        {QStringLiteral("Protocolo:"), Texto(Evento.RetnProt)},
+        {QStringLiteral("Registro:"), DataHoraDANFE(Evento.RetdhRegEvento)},
+    };
+}
+
+TLinhasRotuladas LinhasInutilizacao(const TInutilizacaoDANFE& R, QString (*Texto)(const QString&))
+{
+    return {
+        {QStringLiteral("ÓRGÃO:"), QString::number(R.cUF)},
+        {QStringLiteral("AMBIENTE:"), R.tpAmb == TpcnTipoAmbiente::taProducao
+                                          ? QStringLiteral("PRODUÇÃO")
+                                          : QStringLiteral("HOMOLOGAÇÃO - SEM VALOR FISCAL")},
+        {QStringLiteral("ANO:"), QString::number(R.ano)},
+        {QStringLiteral("MODELO:"), QString::number(R.Modelo)},
+        {QStringLiteral("SERIE:"), QString::number(R.Serie)},
+        {QStringLiteral("NUM. INUTILIZADA:"),
+         QString::number(R.nNFIni) + " a " + QString::number(R.nNFFin)},
+        {QStringLiteral("STATUS:"), QString::number(R.cStat) + " - " + Texto(R.xMotivo)},
+        {QStringLiteral("NÚM. PROTOCOLO:"), Texto(R.nProt) + ' ' + DataHoraDANFE(R.dhRecbto)},
+    };
 }

@@ -3,7 +3,12 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
+#include <QPair>
 #include <QString>
+
+struct TEventoDANFE;
+struct TInutilizacaoDANFE;
 
 /// O valor pela máscara: "0" dígito obrigatório, "#" opcional, "," pede o ponto de milhar,
 /// "." marca as casas decimais; o que vem antes do primeiro desses sai literal ("-,0.00" põe um
@@ -46,3 +51,10 @@ QString Cortar(const QString& Texto, int N);
 QString FormatarFone(const QString& Fone);
 /// CEP como 99999-999.
 QString FormatarCEP(int CEP);
+
+/// Rótulo e valor das linhas de um documento impresso.
+using TLinhasRotuladas = QList<QPair<QString, QString>>;
+/// As linhas do quadro EVENTO; Texto trata os textos vindos da SEFAZ ou da nota (Dado no cupom).
+TLinhasRotuladas LinhasEvento(const TEventoDANFE& Evento, QString (*Texto)(const QString&));
+/// As linhas do quadro INUTILIZAÇÃO, com Texto como em LinhasEvento.
+TLinhasRotuladas LinhasInutilizacao(const TInutilizacaoDANFE& R, QString (*Texto)(const QString&));

@@ -5,6 +5,7 @@
 #include "fiscal/foundation/ConversaoGeral.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 class TNFe;
@@ -15,6 +16,8 @@ class TConfiguracoesNFe;
 struct TEventoDANFE
 {
     bool Tem = false;
+    QString Id;           ///< o Id do infEvento
+    QString chNFe;        ///< a chave da nota do evento
     QString TipoEvento;   ///< o código de seis dígitos
     QString DescEvento;
     int cOrgao = 0;
@@ -44,6 +47,7 @@ struct TInutilizacaoDANFE
     QString nProt;
     QDateTime dhRecbto;
     QString xJust;
+    QString ID; ///< o Id do pedido de inutilização
 };
 
 /// O componente fiscal visto pela impressão.
@@ -61,6 +65,12 @@ public:
     virtual QString GetURLConsultaNFCe(int cUF, TpcnTipoAmbiente tpAmb, double Versao) = 0;
     /// O evento do lote, ou nulo quando o componente não tem um.
     virtual const TEventoDANFE* EventoNFe() const = 0;
+    /// Todos os eventos do lote, na ordem; sem outra fonte, só o do EventoNFe.
+    virtual QList<TEventoDANFE> EventosNFe() const
+    {
+        const TEventoDANFE* Evento = EventoNFe();
+        return Evento ? QList<TEventoDANFE>{*Evento} : QList<TEventoDANFE>{};
+    }
     /// A inutilização, ou nula quando o componente não tem uma.
     virtual const TInutilizacaoDANFE* InutNFe() const = 0;
 };

@@ -38,32 +38,55 @@ QString TVinculoDIDuNFe::GetURLConsultaNFCe(int cUF, TpcnTipoAmbiente tpAmb, dou
 
 const TInutilizacaoDANFE* TVinculoDIDuNFe::InutNFe() const
 {
-    const TRetInutNFe& R = FComponente.InutNFe().RetInutNFe;
-    FInutilizacao = TInutilizacaoDANFE{R.cUF,    R.tpAmb, R.ano,     R.Modelo, R.Serie,    R.nNFIni,
-                                       R.nNFFin, R.cStat, R.xMotivo, R.nProt,  R.dhRecbto, R.xJust};
+    const TinutNFe& Inut = FComponente.InutNFe();
+    const TRetInutNFe& R = Inut.RetInutNFe;
+    FInutilizacao =
+        TInutilizacaoDANFE{R.cUF,   R.tpAmb,   R.ano,   R.Modelo,   R.Serie, R.nNFIni, R.nNFFin,
+                           R.cStat, R.xMotivo, R.nProt, R.dhRecbto, R.xJust, Inut.ID};
     return &FInutilizacao;
 }
+
+namespace {
+
+TEventoDANFE EventoDoItem(const TInfEventoCollectionItem& Item)
+{
+    TEventoDANFE Evento;
+    const TInfEvento& E = Item.InfEvento;
+    const TRetInfEvento& R = Item.RetInfEvento;
+    Evento.Tem = true;
+    Evento.Id = E.id;
+    Evento.chNFe = E.chNFe;
+    Evento.TipoEvento = E.TipoEvento();
+    Evento.DescEvento = E.DescEvento();
+    Evento.cOrgao = E.cOrgao();
+    Evento.dhEvento = E.dhEvento;
+    Evento.nSeqEvento = E.nSeqEvento;
+    Evento.versaoEvento = E.versaoEvento;
+    Evento.xJust = E.detEvento.xJust;
+    Evento.xCorrecao = E.detEvento.xCorrecao;
+    Evento.RettpAmb = R.tpAmb;
+    Evento.RetxMotivo = R.xMotivo;
+    Evento.RetnProt = R.nProt;
+    Evento.RetdhRegEvento = R.dhRegEvento;
+    return Evento;
+}
+
+} // namespace
 
 const TEventoDANFE* TVinculoDIDuNFe::EventoNFe() const
 {
     const TInfEventoCollection& Eventos = FComponente.EventoNFe().Evento();
     if (Eventos.Count() == 0)
         return nullptr;
-    FEvento = TEventoDANFE();
-    const TInfEvento& E = Eventos.Items(0).InfEvento;
-    const TRetInfEvento& R = Eventos.Items(0).RetInfEvento;
-    FEvento.Tem = true;
-    FEvento.TipoEvento = E.TipoEvento();
-    FEvento.DescEvento = E.DescEvento();
-    FEvento.cOrgao = E.cOrgao();
-    FEvento.dhEvento = E.dhEvento;
-    FEvento.nSeqEvento = E.nSeqEvento;
-    FEvento.versaoEvento = E.versaoEvento;
-    FEvento.xJust = E.detEvento.xJust;
-    FEvento.xCorrecao = E.detEvento.xCorrecao;
-    FEvento.RettpAmb = R.tpAmb;
-    FEvento.RetxMotivo = R.xMotivo;
-    FEvento.RetnProt = R.nProt;
-    FEvento.RetdhRegEvento = R.dhRegEvento;
+    FEvento = EventoDoItem(Eventos.Items(0));
     return &FEvento;
+}
+
+QList<TEventoDANFE> TVinculoDIDuNFe::EventosNFe() const
+{
+    const TInfEventoCollection& Eventos = FComponente.EventoNFe().Evento();
+    QList<TEventoDANFE> Lista;
+    for (int I = 0; I < Eventos.Count(); ++I)
+        Lista.append(EventoDoItem(Eventos.Items(I)));
+    return Lista;
 }

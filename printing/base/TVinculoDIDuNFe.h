@@ -22,6 +22,7 @@ public:
     QString GetURLConsultaNFCe(int cUF, TpcnTipoAmbiente tpAmb, double Versao) override;
     /// O primeiro evento de EventoNFe do componente; nulo com o lote vazio.
     const TEventoDANFE* EventoNFe() const override;
+    QList<TEventoDANFE> EventosNFe() const override;
     /// A resposta guardada no pedido de inutilização do componente.
     const TInutilizacaoDANFE* InutNFe() const override;
 

@@ -642,20 +642,7 @@ void TDIDuNFeDANFeESCPOS::GerarDadosEvento(const TEventoDANFE& Evento)
     Add(FormatarChaveEmGrupos(Digitos(N.infNFe.ID)));
     Add(QStringLiteral("</linha_simples>"));
     Add(QStringLiteral("</fn><n>EVENTO</n>"));
-    const QList<QPair<QString, QString>> Linhas = {
-        {QStringLiteral("Evento:"), Dado(Evento.TipoEvento)},
-        {QStringLiteral("Descrição:"), Dado(Evento.DescEvento)},
-        {QStringLiteral("Orgão:"), QString::number(Evento.cOrgao)},
-        {QStringLiteral("Ambiente:"), Evento.RettpAmb == TpcnTipoAmbiente::taProducao
-                                          ? QStringLiteral("PRODUCAO")
-                                          : QStringLiteral("HOMOLOGAÇÃO - SEM VALOR FISCAL")},
-        {QStringLiteral("Emissão:"), DataHoraDANFE(Evento.dhEvento)},
-        {QStringLiteral("Sequencia:"), QString::number(Evento.nSeqEvento)},
-        {QStringLiteral("Versão:"), Dado(Evento.versaoEvento)},
-        {QStringLiteral("Status:"), Dado(Evento.RetxMotivo)},
-        {QStringLiteral("Protocolo:"), Dado(Evento.RetnProt)},
-        {QStringLiteral("Registro:"), DataHoraDANFE(Evento.RetdhRegEvento)},
-    };
+    const TLinhasRotuladas Linhas = LinhasEvento(Evento, Dado);
     for (int I = 0; I < Linhas.size(); ++I)
         Add((I == 0 ? QStringLiteral("</fn></ae>") : QString()) + PadRight(Linhas[I].first, 11) +
             Linhas[I].second);
@@ -720,19 +707,7 @@ void TDIDuNFeDANFeESCPOS::GerarTituloInutilizacao()
 void TDIDuNFeDANFeESCPOS::GerarDadosInutilizacao(const TInutilizacaoDANFE& R)
 {
     Add(QStringLiteral("</fn></ce><n>INUTILIZAÇÃO</n>"));
-    const QList<QPair<QString, QString>> Linhas = {
-        {QStringLiteral("ÓRGÃO:"), QString::number(R.cUF)},
-        {QStringLiteral("AMBIENTE:"), R.tpAmb == TpcnTipoAmbiente::taProducao
-                                          ? QStringLiteral("PRODUÇÃO")
-                                          : QStringLiteral("HOMOLOGAÇÃO - SEM VALOR FISCAL")},
-        {QStringLiteral("ANO:"), QString::number(R.ano)},
-        {QStringLiteral("MODELO:"), QString::number(R.Modelo)},
-        {QStringLiteral("SERIE:"), QString::number(R.Serie)},
-        {QStringLiteral("NUM. INUTILIZADA:"),
-         QString::number(R.nNFIni) + " a " + QString::number(R.nNFFin)},
-        {QStringLiteral("STATUS:"), QString::number(R.cStat) + " - " + Dado(R.xMotivo)},
-        {QStringLiteral("NÚM. PROTOCOLO:"), Dado(R.nProt) + ' ' + DataHoraDANFE(R.dhRecbto)},
-    };
+    const TLinhasRotuladas Linhas = LinhasInutilizacao(R, Dado);
     for (int I = 0; I < Linhas.size(); ++I)
         Add((I == 0 ? QStringLiteral("</fn></ae>") : QString()) + PadRight(Linhas[I].first, 18) +
             Linhas[I].second);

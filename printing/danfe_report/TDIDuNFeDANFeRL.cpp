@@ -6,9 +6,11 @@
 #include "printing/danfe_report/TfrlDANFeRL.h"
 
 #include "fiscal/nfe/modelo/TNFe.h"
+#include "fiscal/services/notas/NotaFiscal.h"
 
-#include <QBuffer>
 #include <QFileInfo>
+
+#include <algorithm>
 
 TDIDuNFeDANFeRL::TDIDuNFeDANFeRL() = default;
 
@@ -56,17 +58,22 @@ void TDIDuNFeDANFeRL::ImprimirDANFE(TNFe* ANFe)
     TfrlDANFeRL::Imprimir(*this, Notas(ANFe));
 }
 
-QString TDIDuNFeDANFeRL::ArquivoDaNota(const TNFe& Nota, bool Lote)
+QString TDIDuNFeDANFeRL::ArquivoPDFNomeado(const QString& NomePadrao, bool Lote)
 {
-    QString Nome = Digitos(Nota.infNFe.ID) + QStringLiteral("-nfe.pdf");
-    // No lote cada nota tem o arquivo da sua chave: um NomeDocumento faria uma sobrescrever
-    // a outra.
+    QString Nome = NomePadrao;
+    // No lote cada documento tem o arquivo da sua chave: um NomeDocumento faria um sobrescrever
+    // o outro.
     if (!Lote && !NomeDocumento().trimmed().isEmpty()) {
         Nome = NomeDocumento().trimmed();
         if (QFileInfo(Nome).suffix().isEmpty())
             Nome += QStringLiteral(".pdf");
     }
     return PathPDF() + Nome;
+}
+
+QString TDIDuNFeDANFeRL::ArquivoDaNota(const TNFe& Nota, bool Lote)
+{
+    return ArquivoPDFNomeado(Digitos(Nota.infNFe.ID) + QStringLiteral("-nfe.pdf"), Lote);
 }
 
 void TDIDuNFeDANFeRL::ImprimirDANFEPDF(TNFe* ANFe)
@@ -104,10 +111,124 @@ void TDIDuNFeDANFeRL::ImprimirDANFEPDF(QIODevice* AStream, TNFe* ANFe)
         AStream->open(QIODevice::WriteOnly);
     for (TNFe* Nota : Notas(ANFe)) {
         // Cada nota começa o fluxo de novo: ao fim ele tem o PDF da última.
-        if (auto* Buffer = qobject_cast<QBuffer*>(AStream)) {
-            Buffer->buffer().clear();
-            Buffer->seek(0);
-        }
+        EsvaziarFluxo(*AStream);
         TfrlDANFeRL::SalvarPDF(*this, *Nota, *AStream);
     }
+}
+
+// --- Eventos e inutilização ----------------------------------------------------------------
+
+std::vector<std::pair<TEventoDANFE, TNFe*>> TDIDuNFeDANFeRL::EventosComNota(TNFe* ANFe)
+{
+    // Os eventos só existem no componente fiscal.
+    if (!DIDuNFe())
+        throw EDIDuNFeException(QStringLiteral("Componente DIDuNFe não atribuído"));
+    const QList<TEventoDANFE> Eventos = DIDuNFe()->EventosNFe();
+    if (Eventos.isEmpty())
+        throw EDIDuNFeException(QStringLiteral("Arquivo de Evento não informado!"));
+    std::vector<std::pair<TEventoDANFE, TNFe*>> Lista;
+    for (const TEventoDANFE& Evento : Eventos) {
+        TNFe* Nota = ANFe;
+        if (!ANFe) {
+            for (int I = 0; I < DIDuNFe()->QuantidadeNotas() && !Nota; ++I)
+                if (Digitos(DIDuNFe()->Nota(I).infNFe.ID) == Digitos(Evento.chNFe))
+                    Nota = &DIDuNFe()->Nota(I);
+        }
+        Lista.emplace_back(Evento, Nota);
+    }
+    return Lista;
+}
+
+void TDIDuNFeDANFeRL::ImprimirEVENTO(TNFe* ANFe)
+{
+    std::vector<std::unique_ptr<TRelatorio>> Folhas;
+    std::vector<TRelatorio*> Relatorios;
+    QString Arquivo;
+    for (const auto& [Evento, Nota] : EventosComNota(ANFe)) {
+        Folhas.push_back(TfrlDANFeRLFolha::Evento(*this, Evento, Nota));
+        Relatorios.push_back(Folhas.back().get());
+        Arquivo = PathPDF() + Digitos(Evento.Id) + QStringLiteral("-procEventoNFe.pdf");
+    }
+    TfrlDANFeRLFolha::Imprimir(*this, Relatorios, Arquivo);
+}
+
+void TDIDuNFeDANFeRL::ImprimirEVENTOPDF(TNFe* ANFe)
+{
+    FArquivoPDF.clear();
+    const auto Eventos = EventosComNota(ANFe);
+    QStringList Arquivos;
+    for (const auto& [Evento, Nota] : Eventos) {
+        auto Folha = TfrlDANFeRLFolha::Evento(*this, Evento, Nota);
+        Arquivos << TfrlDANFeRLFolha::SalvarPDF(
+            *this, *Folha,
+            ArquivoPDFNomeado(Digitos(Evento.Id) + QStringLiteral("-procEventoNFe.pdf"),
+                              Eventos.size() > 1));
+        FArquivoPDF = Arquivos.join(QStringLiteral("\r\n"));
+    }
+}
+
+void TDIDuNFeDANFeRL::ImprimirEVENTOPDF(QIODevice& AStream, TNFe* ANFe)
+{
+    auto Eventos = EventosComNota(nullptr);
+    if (ANFe) {
+        // Só o primeiro evento da nota; nenhum casando, o primeiro da lista sem nota.
+        auto Da = std::find_if(Eventos.begin(), Eventos.end(), [&](const auto& Par) {
+            return Digitos(Par.first.chNFe) == Digitos(ANFe->infNFe.ID);
+        });
+        const bool Casou = Da != Eventos.end();
+        Eventos = {{Casou ? Da->first : Eventos.front().first, Casou ? ANFe : nullptr}};
+    }
+    if (!AStream.isOpen())
+        AStream.open(QIODevice::WriteOnly);
+    for (const auto& [Evento, Nota] : Eventos) {
+        EsvaziarFluxo(AStream);
+        auto Folha = TfrlDANFeRLFolha::Evento(*this, Evento, Nota);
+        TfrlDANFeRLFolha::SalvarPDF(*this, *Folha, AStream);
+    }
+}
+
+const TInutilizacaoDANFE& TDIDuNFeDANFeRL::InutilizacaoDoComponente()
+{
+    // A inutilização só existe no componente fiscal.
+    if (!DIDuNFe())
+        throw EDIDuNFeException(QStringLiteral("Componente DIDuNFe não atribuído"));
+    const TInutilizacaoDANFE* Inut = DIDuNFe()->InutNFe();
+    if (!Inut)
+        throw EDIDuNFeException(QStringLiteral("Objeto de inutilização não atribuído."));
+    return *Inut;
+}
+
+TNFe* TDIDuNFeDANFeRL::NotaDaInutilizacao(TNFe* ANFe)
+{
+    if (ANFe || !DIDuNFe() || DIDuNFe()->QuantidadeNotas() == 0)
+        return ANFe;
+    return &DIDuNFe()->Nota(0);
+}
+
+void TDIDuNFeDANFeRL::ImprimirINUTILIZACAO(TNFe* ANFe)
+{
+    const TInutilizacaoDANFE& Inut = InutilizacaoDoComponente();
+    auto Folha = TfrlDANFeRLFolha::Inutilizacao(*this, Inut, NotaDaInutilizacao(ANFe));
+    TfrlDANFeRLFolha::Imprimir(*this, {Folha.get()},
+                               PathPDF() + Digitos(Inut.ID) + QStringLiteral("-procInutNFe.pdf"));
+}
+
+void TDIDuNFeDANFeRL::ImprimirINUTILIZACAOPDF(TNFe* ANFe)
+{
+    FArquivoPDF.clear();
+    const TInutilizacaoDANFE& Inut = InutilizacaoDoComponente();
+    auto Folha = TfrlDANFeRLFolha::Inutilizacao(*this, Inut, NotaDaInutilizacao(ANFe));
+    FArquivoPDF = TfrlDANFeRLFolha::SalvarPDF(
+        *this, *Folha,
+        ArquivoPDFNomeado(Digitos(Inut.ID) + QStringLiteral("-procInutNFe.pdf"), false));
+}
+
+void TDIDuNFeDANFeRL::ImprimirINUTILIZACAOPDF(QIODevice& AStream, TNFe* ANFe)
+{
+    const TInutilizacaoDANFE& Inut = InutilizacaoDoComponente();
+    auto Folha = TfrlDANFeRLFolha::Inutilizacao(*this, Inut, NotaDaInutilizacao(ANFe));
+    if (!AStream.isOpen())
+        AStream.open(QIODevice::WriteOnly);
+    EsvaziarFluxo(AStream);
+    TfrlDANFeRLFolha::SalvarPDF(*this, *Folha, AStream);
 }

@@ -6,9 +6,12 @@
 #include <QColor>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class TfrlDANFeRL;
+struct TEventoDANFE;
+struct TInutilizacaoDANFE;
 
 enum class TNomeFonte
 {
@@ -65,11 +68,31 @@ public:
     /// uma esvaziando o fluxo antes.
     void ImprimirDANFEPDF(QIODevice* AStream, TNFe* ANFe);
 
+    /// Os eventos do componente numa folha A4 cada; sem nota, cada evento com a nota carregada
+    /// de mesma chave (ou sem nota, quando nenhuma casa).
+    void ImprimirEVENTO(TNFe* ANFe) override;
+    /// Um PDF por evento, com o nome pelos dígitos do Id do evento + "-procEventoNFe.pdf".
+    void ImprimirEVENTOPDF(TNFe* ANFe) override;
+    /// Com a nota, só o primeiro evento dela (ou o primeiro da lista); sem nota, cada evento
+    /// esvaziando o fluxo antes.
+    void ImprimirEVENTOPDF(QIODevice& AStream, TNFe* ANFe) override;
+    /// A inutilização do componente numa folha A4, com o emitente da nota quando houver.
+    void ImprimirINUTILIZACAO(TNFe* ANFe) override;
+    /// Nome pelos dígitos do Id da inutilização + "-procInutNFe.pdf".
+    void ImprimirINUTILIZACAOPDF(TNFe* ANFe) override;
+    void ImprimirINUTILIZACAOPDF(QIODevice& AStream, TNFe* ANFe) override;
+
     /// O formulário do leiaute escolhido por TipoDANFE e Etiqueta.
     std::unique_ptr<TfrlDANFeRL> CriarFormulario(TNFe& Nota);
 
 private:
     std::vector<TNFe*> Notas(TNFe* ANFe);
     QString ArquivoDaNota(const TNFe& Nota, bool Lote);
+    /// PathPDF com o nome padrão, ou NomeDocumento quando definido e não for lote.
+    QString ArquivoPDFNomeado(const QString& NomePadrao, bool Lote);
+    /// Os eventos do componente, cada um com a sua nota pela regra de ImprimirEVENTO.
+    std::vector<std::pair<TEventoDANFE, TNFe*>> EventosComNota(TNFe* ANFe);
+    const TInutilizacaoDANFE& InutilizacaoDoComponente();
+    TNFe* NotaDaInutilizacao(TNFe* ANFe);
     bool FExibeEAN = false;
 };

@@ -11,6 +11,8 @@
 class QIODevice;
 class TDIDuNFeDANFeRL;
 class TNFe;
+struct TEventoDANFE;
+struct TInutilizacaoDANFE;
 
 /// Base dos formulários do DANFE: um relatório por nota.
 class TfrlDANFeRL
@@ -40,6 +42,23 @@ protected:
 
 private:
     static std::unique_ptr<TfrlDANFeRL> Criar(TDIDuNFeDANFeRL& ADANFe, TNFe& ANFe, bool PDF);
+};
+
+/// As folhas A4 do evento e da inutilização, com os dados que o cupom imprime para os mesmos
+/// documentos; a nota (opcional) dá o emitente e a identificação da nota.
+class TfrlDANFeRLFolha
+{
+public:
+    static std::unique_ptr<TRelatorio> Evento(TDIDuNFeDANFeRL& ADANFe, const TEventoDANFE& AEvento,
+                                              const TNFe* ANFe);
+    static std::unique_ptr<TRelatorio>
+    Inutilizacao(TDIDuNFeDANFeRL& ADANFe, const TInutilizacaoDANFE& AInut, const TNFe* ANFe);
+    /// Imprime ou mostra as folhas num trabalho só; ArquivoPadrao é o da gravação na visualização.
+    static void Imprimir(TDIDuNFeDANFeRL& ADANFe, const std::vector<TRelatorio*>& AFolhas,
+                         const QString& ArquivoPadrao);
+    /// Grava o PDF da folha no arquivo (pasta criada) e devolve o nome final.
+    static QString SalvarPDF(TDIDuNFeDANFeRL& ADANFe, TRelatorio& AFolha, const QString& AFile);
+    static void SalvarPDF(TDIDuNFeDANFeRL& ADANFe, TRelatorio& AFolha, QIODevice& AStream);
 };
 
 /// O DANFE retrato em A4.

@@ -7,6 +7,7 @@
 
 #include "fiscal/foundation/TDIDuMail.h"
 #include "fiscal/nfe/modelo/TNFe.h"
+#include "fiscal/services/eventos/TCartaCorrecao.h"
 #include "fiscal/services/eventos/TEventoNFe.h"
 #include "fiscal/services/notas/NotaFiscal.h"
 #include "fiscal/services/notas/TNotasFiscais.h"
@@ -204,22 +205,50 @@ TEST(DANFCePeloComponente, InutilizacaoHomologadaEEventoAusente)
     EXPECT_TRUE(Texto.contains(QStringLiteral("EMPRESA TESTE LTDA"))); // a nota carregada
 }
 
-TEST(DANFCePeloComponente, CancelamentoRegistradoImpressoPeloComponente)
+TEST(DANFCePeloComponente, CartaECancelamentoRegistradosImpressosPeloComponente)
 {
     TSefazLocal Sefaz;
     NotaFiscal& Nota = Sefaz.NovaNota();
     Sefaz.NFe.Enviar(QStringLiteral("1"), false, true);
     ASSERT_TRUE(Nota.Confirmada());
-    const QString Justificativa = QStringLiteral("Cliente desistiu da compra");
-    ASSERT_TRUE(Sefaz.NFe.Cancelamento(Justificativa, 2));
     TCupomEmArquivo Cupom;
     Cupom.Porta.Impressora.SetControlePorta(true);
     Sefaz.NFe.SetDANFE(&Cupom.DANFCe);
+    const TInfEventoCollection& Eventos = Sefaz.NFe.EventoNFe().Evento();
+    // O texto do evento vem na linha seguinte ao título do bloco.
+    const QString Alinhado = QStringLiteral("[MODO normal][ALINHA esquerda]");
+
+    // A carta de correção registrada: o bloco CORREÇÃO com o texto corrigido e o protocolo.
+    const QString Correcao = QStringLiteral("Endereço de entrega: Rua das Flores, 100");
+    TInfEvento& Carta = Sefaz.NFe.CartaCorrecao().CCe().Evento().New().InfEvento;
+    Carta.chNFe = Nota.NumID();
+    Carta.nSeqEvento = 1;
+    Carta.dhEvento = QDateTime::currentDateTime().addSecs(-3600 * 4);
+    Carta.detEvento.xCorrecao = Correcao;
+    ASSERT_TRUE(Sefaz.NFe.EnviarCartaCorrecao(2));
+    ASSERT_EQ(Eventos.Items(0).RetInfEvento.cStat, 135)
+        << Eventos.Items(0).RetInfEvento.xMotivo.toStdString();
+    Sefaz.NFe.ImprimirEvento();
+    const QString TextoCarta = Cupom.Texto(QStringLiteral("cce-escpos-pelo-componente"));
+    EXPECT_TRUE(
+        TextoCarta.contains(QStringLiteral("CORREÇÃO[MODO normal]\n") + Alinhado + Correcao))
+        << TextoCarta.toStdString();
+    EXPECT_TRUE(TextoCarta.contains(QStringLiteral("Evento:    110110")))
+        << TextoCarta.toStdString();
+    EXPECT_TRUE(TextoCarta.contains(Eventos.Items(0).RetInfEvento.nProt));
+    EXPECT_FALSE(TextoCarta.contains(QStringLiteral("JUSTIFICATIVA")));
+
+    // O cancelamento registrado: a justificativa e o protocolo do evento.
+    const QString Justificativa = QStringLiteral("Cliente desistiu da compra");
+    ASSERT_TRUE(Sefaz.NFe.Cancelamento(Justificativa, 3));
     Sefaz.NFe.ImprimirEvento();
     const QString Texto = Cupom.Texto(QStringLiteral("cancelamento-escpos-pelo-componente"));
-    EXPECT_TRUE(Texto.contains(Justificativa)) << Texto.toStdString();
-    EXPECT_TRUE(Texto.contains(Sefaz.NFe.EventoNFe().Evento().Items(0).RetInfEvento.nProt))
+    EXPECT_TRUE(
+        Texto.contains(QStringLiteral("JUSTIFICATIVA[MODO normal]\n") + Alinhado + Justificativa))
         << Texto.toStdString();
+    EXPECT_TRUE(Texto.contains(QStringLiteral("Evento:    110111"))) << Texto.toStdString();
+    EXPECT_TRUE(Texto.contains(Eventos.Items(0).RetInfEvento.nProt)) << Texto.toStdString();
+    EXPECT_FALSE(Texto.contains(QStringLiteral("CORREÇÃO")));
 }
 
 TEST(DANFCePeloComponente, EmailComOPdfDoDANFE)

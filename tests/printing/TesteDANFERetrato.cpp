@@ -4,8 +4,15 @@
 
 #include "printing/base/FormatacaoDANFE.h"
 
+#include "fiscal/foundation/DIDuDFeUtil.h"
+#include "fiscal/services/componente/TDANFEVinculado.h"
+#include "fiscal/services/eventos/TCartaCorrecao.h"
+#include "fiscal/services/eventos/TEventoNFe.h"
 #include "fiscal/services/notas/NotaFiscal.h"
 #include "fiscal/services/notas/TNotasFiscais.h"
+#include "fiscal/services/webservices/TNFeInutilizacao.h"
+#include "fiscal/services/webservices/TWebServices.h"
+#include "fiscal/services/webservices/TinutNFe.h"
 
 #include "platform/report/TSaidaRelatorio.h"
 #include "platform/report/forms/TFrmVisualizacaoRelatorio.h"
@@ -615,6 +622,135 @@ TEST_F(DANFERetrato, NotasAutorizadasPelaSefazLocalPeloComponente)
     ASSERT_EQ(Arquivos.size(), 2) << D.ArquivoPDF().toStdString();
     for (const QString& A : Arquivos)
         EXPECT_TRUE(QFile::exists(A)) << A.toStdString();
+}
+
+TEST_F(DANFERetrato, CancelamentoEInutilizacaoDaSefazLocalEmFolhasA4)
+{
+    TSefazLocal Sefaz(TpcnModeloDF::moNFe);
+    NotaFiscal& Nota = Sefaz.NovaNota(601);
+    Sefaz.NFe.SetDANFE(&D);
+    EXPECT_EQ(MensagemDeErro([&] { Sefaz.NFe.ImprimirEventoPDF(); }),
+              QStringLiteral("Arquivo de Evento não informado!"));
+    ASSERT_TRUE(Sefaz.NFe.Enviar(QStringLiteral("61"), false, true));
+    ASSERT_TRUE(Nota.Confirmada());
+    const QString Justificativa = QStringLiteral("Cliente desistiu da compra do produto");
+    ASSERT_TRUE(Sefaz.NFe.Cancelamento(Justificativa, 62));
+    const TInfEventoCollectionItem& Item = Sefaz.NFe.EventoNFe().Evento().Items(0);
+    ASSERT_EQ(Item.RetInfEvento.cStat, 135);
+
+    // O cancelamento em PDF pelo componente: uma página A4 com o emitente, a nota da mesma
+    // chave, o quadro do evento, a justificativa e o protocolo.
+    Sefaz.NFe.ImprimirEventoPDF();
+    const QString Arquivo = D.ArquivoPDF();
+    EXPECT_EQ(Arquivo, D.PathPDF() + Item.InfEvento.id.mid(2) + "-procEventoNFe.pdf");
+    QFile Pdf(Arquivo);
+    ASSERT_TRUE(Pdf.open(QIODevice::ReadOnly)) << Arquivo.toStdString();
+    const QByteArray Bytes = Pdf.readAll();
+    GravarAmostra("danfe-evento-cancelamento.pdf", Bytes);
+    EXPECT_EQ(InfoDoPdf(Bytes).value("Pages"), "1");
+    EXPECT_TRUE(InfoDoPdf(Bytes).value("Page size").endsWith("(A4)"))
+        << InfoDoPdf(Bytes).value("Page size").toStdString();
+    const QString T = Simples(TextoDoPdf(Bytes));
+    for (const QString& Esperado :
+         {QStringLiteral("EMPRESA TESTE LTDA"), QStringLiteral("Número: 000.000.601 Série: 001"),
+          QStringLiteral("CHAVE ACESSO ") + FormatarChaveEmGrupos(Nota.NumID()),
+          QStringLiteral("Evento: 110111"), QStringLiteral("Descrição: Cancelamento"),
+          QStringLiteral("Sequencia: 1"), QStringLiteral("Protocolo: ") + Item.RetInfEvento.nProt,
+          QStringLiteral("Status: ") + Item.RetInfEvento.xMotivo,
+          QStringLiteral("JUSTIFICATIVA ") + Justificativa})
+        EXPECT_TRUE(T.contains(Esperado)) << Esperado.toStdString() << "\n" << T.toStdString();
+    EXPECT_FALSE(T.contains(QStringLiteral("CORREÇÃO")));
+
+    // Sem nota da mesma chave carregada, o evento sai sozinho com a chave do evento.
+    Sefaz.NFe.NotasFiscais().Clear();
+    QBuffer Fluxo;
+    Fluxo.open(QIODevice::WriteOnly);
+    Sefaz.NFe.DANFE()->ImprimirEVENTOPDF(Fluxo, nullptr);
+    const QString SemNota = Simples(TextoDoPdf(Fluxo.data()));
+    EXPECT_TRUE(SemNota.contains(FormatarChaveEmGrupos(Item.InfEvento.chNFe)));
+    EXPECT_TRUE(SemNota.contains(Justificativa));
+    EXPECT_FALSE(SemNota.contains(QStringLiteral("Número:")));
+
+    // A inutilização registrada, numa página A4 própria nomeada pelo Id do pedido.
+    EXPECT_EQ(MensagemDeErro([&] {
+                  D.SetDIDuNFe(static_cast<TVinculoDANFE*>(nullptr));
+                  D.ImprimirINUTILIZACAOPDF(nullptr);
+              }),
+              QStringLiteral("Componente DIDuNFe não atribuído"));
+    Sefaz.NFe.SetDANFE(&D);
+    const QString Motivo = QStringLiteral("Numeração pulada pelo sistema");
+    ASSERT_TRUE(Sefaz.NFe.Inutilizar(QStringLiteral("11222333000181"), Motivo, 2024, 1, 10, 12));
+    TNFeInutilizacao& Servico = Sefaz.NFe.WebServices().Inutilizacao();
+    ASSERT_TRUE(Sefaz.NFe.InutNFe().LerXMLFromString(Servico.XML_ProcInutNFe()));
+    Sefaz.NFe.ImprimirInutilizacaoPDF();
+    EXPECT_EQ(D.ArquivoPDF(), D.PathPDF() + Sefaz.NFe.InutNFe().ID.mid(2) + "-procInutNFe.pdf");
+    QFile Inut(D.ArquivoPDF());
+    ASSERT_TRUE(Inut.open(QIODevice::ReadOnly)) << D.ArquivoPDF().toStdString();
+    const QByteArray BytesInut = Inut.readAll();
+    GravarAmostra("danfe-inutilizacao.pdf", BytesInut);
+    EXPECT_EQ(InfoDoPdf(BytesInut).value("Pages"), "1");
+    const QString I = Simples(TextoDoPdf(BytesInut));
+    for (const QString& Esperado :
+         {QStringLiteral("INUTILIZAÇÃO DE NUMERAÇÃO DA NF-E"),
+          QStringLiteral("CONSULTE A AUTENTICIDADE NO SITE DA SEFAZ AUTORIZADORA"),
+          QStringLiteral("NUM. INUTILIZADA: 10 a 12"), QStringLiteral("STATUS: 102 - "),
+          QStringLiteral("NÚM. PROTOCOLO: ") + Servico.Protocolo(),
+          QStringLiteral("JUSTIFICATIVA ") + Motivo})
+        EXPECT_TRUE(I.contains(Esperado)) << Esperado.toStdString() << "\n" << I.toStdString();
+    // Sem nota carregada, sem o emitente.
+    EXPECT_FALSE(I.contains(QStringLiteral("EMPRESA TESTE LTDA")));
+}
+
+TEST_F(DANFERetrato, CartasDeDuasNotasCadaUmaComASuaNota)
+{
+    TSefazLocal Sefaz(TpcnModeloDF::moNFe);
+    NotaFiscal& Primeira = Sefaz.NovaNota(701);
+    NotaFiscal& Segunda = Sefaz.NovaNota(702);
+    Sefaz.NFe.SetDANFE(&D);
+    ASSERT_TRUE(Sefaz.NFe.Enviar(QStringLiteral("71"), false, true));
+    ASSERT_TRUE(Primeira.Confirmada() && Segunda.Confirmada());
+    // As cartas na ordem inversa das notas.
+    for (NotaFiscal* N : {&Segunda, &Primeira}) {
+        TInfEvento& E = Sefaz.NFe.CartaCorrecao().CCe().Evento().New().InfEvento;
+        E.chNFe = N->NumID();
+        E.nSeqEvento = 1;
+        E.dhEvento = QDateTime::currentDateTime().addSecs(-3600 * 4);
+        E.detEvento.xCorrecao =
+            QStringLiteral("Correção do endereço da nota %1").arg(N->NFe().Ide.nNF);
+    }
+    ASSERT_TRUE(Sefaz.NFe.EnviarCartaCorrecao(72));
+    const TInfEventoCollection& Eventos = Sefaz.NFe.EventoNFe().Evento();
+
+    Sefaz.NFe.ImprimirEventoPDF();
+    const QStringList Arquivos = D.ArquivoPDF().split("\r\n");
+    ASSERT_EQ(Arquivos.size(), 2) << D.ArquivoPDF().toStdString();
+    for (int I = 0; I < 2; ++I) {
+        SCOPED_TRACE(I);
+        EXPECT_EQ(Arquivos[I],
+                  D.PathPDF() + Eventos.Items(I).InfEvento.id.mid(2) + "-procEventoNFe.pdf");
+        QFile Pdf(Arquivos[I]);
+        ASSERT_TRUE(Pdf.open(QIODevice::ReadOnly));
+        const QByteArray Bytes = Pdf.readAll();
+        GravarAmostra(QStringLiteral("danfe-evento-cce-%1.pdf").arg(I + 1), Bytes);
+        const QString T = Simples(TextoDoPdf(Bytes));
+        const int Numero = I == 0 ? 702 : 701;
+        EXPECT_TRUE(T.contains(QStringLiteral("Número: 000.000.%1").arg(Numero)))
+            << T.toStdString();
+        EXPECT_TRUE(
+            T.contains(QStringLiteral("CORREÇÃO Correção do endereço da nota %1").arg(Numero)))
+            << T.toStdString();
+        EXPECT_TRUE(T.contains(QStringLiteral("Evento: 110110")));
+        EXPECT_TRUE(T.contains(Eventos.Items(I).RetInfEvento.nProt));
+    }
+
+    // No fluxo com a nota: só a carta dela.
+    QBuffer Fluxo;
+    Fluxo.open(QIODevice::WriteOnly);
+    D.ImprimirEVENTOPDF(Fluxo, &Primeira.NFe());
+    const QString T = Simples(TextoDoPdf(Fluxo.data()));
+    EXPECT_TRUE(T.contains(QStringLiteral("Correção do endereço da nota 701"))) << T.toStdString();
+    EXPECT_TRUE(T.contains(QStringLiteral("Número: 000.000.701")));
+    EXPECT_FALSE(T.contains(QStringLiteral("nota 702")));
 }
 
 TEST_F(DANFERetrato, CelulasDosItensUnidadesServicoESombra)

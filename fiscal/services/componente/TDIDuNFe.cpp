@@ -347,16 +347,25 @@ bool TDIDuNFe::EnviarCartaCorrecao(qint64 idLote)
     return EnviarEvento(idLote);
 }
 
+bool TDIDuNFe::GravarStream(QIODevice& AStream)
+{
+    if (EventoNFe().XmlEnvio().isEmpty())
+        EventoNFe().GerarXml();
+    EsvaziarFluxo(AStream);
+    AStream.seek(0);
+    AStream.write(EventoNFe().XmlEnvio());
+    return true;
+}
+
 void TDIDuNFe::EnviarEmailEvento(const QString& sPara, const QString& sAssunto,
                                  const QStringList& sMensagem, const QStringList& sCC,
                                  const QStringList& Anexos, const QStringList& sReplyTo)
 {
     QStringList Anexados = Anexos;
-    if (EventoNFe().XmlEnvio().isEmpty())
-        EventoNFe().GerarXml();
-    QByteArray Texto = EventoNFe().XmlEnvio();
-    QBuffer Fluxo(&Texto);
-    Fluxo.open(QIODevice::ReadOnly);
+    QBuffer Fluxo;
+    Fluxo.open(QIODevice::ReadWrite);
+    GravarStream(Fluxo);
+    Fluxo.seek(0);
     // O PDF do evento vem do DANFE ligado; sem ele, a mensagem do componente.
     TDANFEVinculado* DANFE = DANFEObrigatorio();
     if (!DANFE)

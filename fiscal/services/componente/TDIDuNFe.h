@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class QIODevice;
 class TDANFEVinculado;
 class TNFe;
 class TNotasFiscais;
@@ -91,6 +92,8 @@ public:
     /// Copia as cartas preparadas em CartaCorrecao().CCe() para EventoNFe e as envia.
     bool EnviarCartaCorrecao(qint64 idLote);
     /// Envia por e-mail o pedido do lote de eventos e o PDF do evento (exige DANFE ligado).
+    /// Grava no fluxo, esvaziado antes, o pedido do lote de eventos (gerado quando ainda vazio).
+    bool GravarStream(QIODevice& AStream);
     void EnviarEmailEvento(const QString& sPara, const QString& sAssunto,
                            const QStringList& sMensagem = {}, const QStringList& sCC = {},
                            const QStringList& Anexos = {}, const QStringList& sReplyTo = {});

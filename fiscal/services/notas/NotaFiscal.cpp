@@ -39,7 +39,8 @@ QString ComSeparador(const QString& Pasta)
     return Pasta + QDir::separator();
 }
 
-/// Esvazia um buffer ou arquivo antes de regravá-lo.
+} // namespace
+
 void EsvaziarFluxo(QIODevice& AStream)
 {
     if (auto* Buffer = qobject_cast<QBuffer*>(&AStream)) {
@@ -49,8 +50,6 @@ void EsvaziarFluxo(QIODevice& AStream)
         Arquivo->resize(0);
     }
 }
-
-} // namespace
 
 NotaFiscal::NotaFiscal(TNotasFiscais& Collection2)
     : FColecao(Collection2), FNFe(std::make_unique<TNFe>()),

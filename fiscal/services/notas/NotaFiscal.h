@@ -19,6 +19,9 @@ class TNFeXmlReader;
 class TNFeXmlWriter;
 class TNotasFiscais;
 
+/// Esvazia um buffer ou arquivo antes de regravá-lo.
+void EsvaziarFluxo(QIODevice& AStream);
+
 /// Uma nota da lista do componente: o modelo TNFe, o XML gerado dele ou carregado nele (sempre
 /// UTF-8 com a declaração), o texto assinado e os erros da última validação.
 class NotaFiscal

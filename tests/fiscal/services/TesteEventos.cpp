@@ -15,6 +15,9 @@
 #include "fiscal/services/notas/TNotasFiscais.h"
 #include "fiscal/services/webservices/TWebServices.h"
 
+#include <QBuffer>
+#include <QTemporaryFile>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -269,4 +272,34 @@ TEST(TesteEventos, EnviarEventoConfereOLoteEAsNotasCarregadas)
                                               QStringLiteral("Evento"));
               }),
               QStringLiteral("Componente DANFE não associado."));
+}
+
+TEST(TesteEventos, GravarStreamGeraOPedidoEEsvaziaOFluxo)
+{
+    TSefazLocal Sefaz(TpcnModeloDF::moNFe);
+    const QString Chave = Sefaz.NovaNota(9).NumID();
+    NovoEvento(Sefaz, TpcnTpEvento::teCCe, Chave).detEvento.xCorrecao =
+        QStringLiteral("Correção do endereço de entrega");
+    ASSERT_TRUE(Sefaz.NFe.EventoNFe().XmlEnvio().isEmpty());
+
+    // Um buffer com conteúdo antigo, posicionado no meio: só o pedido fica.
+    QBuffer Memoria;
+    Memoria.open(QIODevice::ReadWrite);
+    Memoria.write(QByteArray(5000, 'x'));
+    Memoria.seek(100);
+    ASSERT_TRUE(Sefaz.NFe.GravarStream(Memoria));
+    const QByteArray Pedido = Sefaz.NFe.EventoNFe().XmlEnvio();
+    EXPECT_EQ(Memoria.data(), Pedido);
+    EXPECT_TRUE(Pedido.contains("<envEvento")) << Pedido.left(200).constData();
+    EXPECT_TRUE(Pedido.contains(Chave.toLatin1()));
+    EXPECT_TRUE(Pedido.contains("<xCorrecao>")) << Pedido.constData();
+
+    // Um arquivo maior que o pedido é truncado.
+    QTemporaryFile Arquivo;
+    ASSERT_TRUE(Arquivo.open());
+    Arquivo.write(QByteArray(Pedido.size() + 300, 'y'));
+    ASSERT_TRUE(Sefaz.NFe.GravarStream(Arquivo));
+    Arquivo.flush();
+    Arquivo.seek(0);
+    EXPECT_EQ(Arquivo.readAll(), Pedido);
 }
