@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -149,6 +150,10 @@ TEST_F(TelaPDV, VendaPeloTecladoAteOTrocoEmDinheiro)
     Tecla(Qt::Key_F3);
     ASSERT_GT(Tela->Venda().CodigoVenda(), 0) << Avisos().join('\n').toStdString();
     ASSERT_TRUE(Tela->EdtProdutoP()->isEnabled());
+    // A série do volume do drive da loja, em 8 dígitos hexadecimais.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9A-F]{8}$"))
+                    .match(Coluna(QStringLiteral("HDDSERIE")).toString())
+                    .hasMatch());
 
     // "3*" e a referência digitada em minúsculas (o campo passa a maiúsculas).
     Digitar(QStringLiteral("3*"), false);
