@@ -886,16 +886,18 @@ void TFrmPDV::RetiradaCaixa(bool Reforco)
     FVenda->CheckTblMovimento();
     if (CaixaAberto() == 0)
         return;
-    struct TReler
-    {
-        TVendaPDV& Venda;
-        ~TReler() { Venda.CheckTblMovimento(); }
-    } Reler{*FVenda};
     std::unique_ptr<TFrmRetiradaPDV> Dialogo(Reforco ? new TFrmReforcoCaixaPDV(this)
                                                      : new TFrmRetiradaPDV(this));
     Dialogo->EditID()->setText(QString::number(FUsuario ? FUsuario->ID() : 0));
     Dialogo->EditNome()->setText(FUsuario ? FUsuario->Nome() : QString());
-    ExibirModal(*Dialogo);
+    // O caixa é relido também quando o diálogo falha.
+    try {
+        ExibirModal(*Dialogo);
+    } catch (...) {
+        FVenda->CheckTblMovimento();
+        throw;
+    }
+    FVenda->CheckTblMovimento();
 }
 
 void TFrmPDV::CupomNaoFiscal(int aNumeroNota)
