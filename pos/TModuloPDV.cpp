@@ -10,6 +10,7 @@
 #include "fiscal/services/notas/NotaFiscal.h"
 #include "fiscal/services/notas/TNotasFiscais.h"
 #include "platform/db/TConexao.h"
+#include "pos/ConfiguracaoFiscal.h"
 
 #include <QDir>
 #include <QFile>
@@ -209,7 +210,10 @@ void TModuloPDV::SetCertificado(bool TipoVendaFiscal)
     Conf.WebServices().SetVisualizar(false);
     Conf.Geral().SetExibirErroSchema(false);
     Conf.Geral().SetFormatoAlerta(QStringLiteral("[ %TAGNIVEL%%TAG% ] %DESCRICAO% - %MSG%"));
-    Conf.Geral().SetSSLLib(TSSLLib::libOpenSSL);
+    // Sem tipo gravado nos parâmetros fica o OpenSSL, que lê o arquivo A1 nesta plataforma.
+    ConfigurarTipoSSL(DIDuNFe1,
+                      P.NFESSLTipo.trimmed().isEmpty() ? QStringLiteral("OPENSSL") : P.NFESSLTipo);
+    ConfigurarTLS(DIDuNFe1, P.NFETSL_TIPO);
     const QStringList Pastas = PastasNFCe();
     if (Pastas.size() >= 6) {
         DIDuNFeDANFeESCPOS1.SetPathPDF(Pastas.at(5));

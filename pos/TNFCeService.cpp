@@ -20,24 +20,14 @@
 #include "platform/db/TConexao.h"
 #include "platform/db/TConsulta.h"
 #include "platform/util/TextoUtil.h"
+#include "pos/RotinasAuxiliares.h"
 #include "pos/RotinasPDV.h"
 #include "pos/TModuloPDV.h"
 
 #include <QDateTime>
 #include <QFile>
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netdb.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <stdexcept>
-
-QString TNFCeService::HostInternet = QStringLiteral("www.google.com");
-quint16 TNFCeService::PortaInternet = 80;
 
 TNFCeService::TNFCeService(TModuloPDV& aModuloPDV, TBaseDados* aBaseDados, TUsuario* aUsuario,
                            TParametros* aParametros)
@@ -58,7 +48,7 @@ TNFCeService::TNFCeService(TModuloPDV& aModuloPDV, TBaseDados* aBaseDados, TUsua
                             .arg(HttpError)
                             .arg(InternalError));
     };
-    ChecarInternet = [this] { return TesteInternetPadrao(); };
+    ChecarInternet = [] { return ChecarConexaoInternet(); };
     ConfigurarImpressora();
 }
 
@@ -68,54 +58,6 @@ TNFCeService::~TNFCeService()
     FDIDuNFe->OnTransmitError = nullptr;
     if (DIDuNFeDANFeESCPOS)
         DIDuNFeDANFeESCPOS->SetPosPrinter(&FModuloPDV.DIDuPosPrinter1);
-}
-
-bool TNFCeService::TesteInternetPadrao() const
-{
-    // Conexão TCP com 1000 ms para conectar.
-    addrinfo Dica{};
-    Dica.ai_family = AF_UNSPEC;
-    Dica.ai_socktype = SOCK_STREAM;
-    addrinfo* Enderecos = nullptr;
-    if (getaddrinfo(HostInternet.toUtf8().constData(),
-                    QByteArray::number(PortaInternet).constData(), &Dica, &Enderecos) != 0)
-        return false;
-    bool Conectou = false;
-    for (addrinfo* E = Enderecos; E && !Conectou; E = E->ai_next) {
-        const int S = ::socket(E->ai_family, E->ai_socktype | SOCK_NONBLOCK, E->ai_protocol);
-        if (S < 0)
-            continue;
-        if (::connect(S, E->ai_addr, E->ai_addrlen) == 0) {
-            Conectou = true;
-        } else if (errno == EINPROGRESS) {
-            pollfd P{S, POLLOUT, 0};
-            int Erro = 0;
-            socklen_t Tamanho = sizeof(Erro);
-            Conectou = ::poll(&P, 1, 1000) == 1 &&
-                       ::getsockopt(S, SOL_SOCKET, SO_ERROR, &Erro, &Tamanho) == 0 && Erro == 0;
-        }
-        ::close(S);
-    }
-    freeaddrinfo(Enderecos);
-    return Conectou;
-}
-
-int TNFCeService::ModeloImpressoraPos(const QString& Modelo)
-{
-    static const QStringList Nomes = {
-        QStringLiteral("ppTexto"),       QStringLiteral("ppEscPosEpson"),
-        QStringLiteral("ppEscBematech"), QStringLiteral("ppEscDaruma"),
-        QStringLiteral("ppEscVox"),      QStringLiteral("ppEscDiebold"),
-        QStringLiteral("ppEscEpsonP2"),  QStringLiteral("ppCustomPos")};
-    bool Ok = false;
-    const int N = Modelo.trimmed().toInt(&Ok);
-    if (Ok && N >= 0 && N < Nomes.size())
-        return N;
-    for (int I = 0; I < Nomes.size(); ++I)
-        if (Nomes.at(I).compare(Modelo.trimmed(), Qt::CaseInsensitive) == 0 ||
-            Nomes.at(I).mid(2).compare(Modelo.trimmed(), Qt::CaseInsensitive) == 0)
-            return I;
-    return 1;
 }
 
 void TNFCeService::ConfigurarImpressora()
@@ -272,7 +214,7 @@ bool TNFCeService::NFCeEnviar(const TVendaFiscalInfo& aVendaInfo)
         mCliente.GetByID(1);
     ConfigurarImpressora();
     FContigencia = ChecarInternet ? !ChecarInternet() : false;
-    const QString Lote = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"));
+    const QString Lote = GerarLoteNFCe();
     FCStat = 0;
     FMotivo.clear();
 

@@ -76,18 +76,11 @@ public:
     std::function<void(const QString& Mensagem, const QString& Titulo)> OnAviso;
     /// A tela reabre a venda e os itens (ReabrirTabela); sem ela, o serviço reabre o módulo.
     std::function<void()> OnReabrirTabela;
-    /// O teste de internet (True: há conexão). Padrão: conexão TCP a HostInternet:PortaInternet
-    /// com 1000 ms.
+    /// O teste de internet (True: há conexão). Padrão: ChecarConexaoInternet.
     std::function<bool()> ChecarInternet;
-    /// O servidor do teste de internet; os testes apontam para uma porta de loopback.
-    static QString HostInternet;
-    static quint16 PortaInternet;
 
     /// A última falha já foi dada por OnNFCeError (a tela não a repete).
     bool FalhaInformada() const { return FFalhaInformada; }
-    /// O modelo da impressora pelo texto MODELOESCPOS do terminal: o número do modelo (0 a 7)
-    /// ou o nome dele; outro texto dá ESC/POS Epson.
-    static int ModeloImpressoraPos(const QString& Modelo);
 
     TDIDuPosPrinter& DIDuPosPrinter() { return *FDIDuPosPrinter; }
     TDIDuNFe& DIDuNFe() { return *FDIDuNFe; }
@@ -104,7 +97,6 @@ private:
     /// registrada na lista) e False quando a mesma nota deve ser enviada de novo.
     bool RetomarEnvioPendente(const QString& Chave, const QString& Arquivo);
     void GravarEnvioPendente(const QString& Chave, const QString& Arquivo);
-    bool TesteInternetPadrao() const;
 
     TModuloPDV& FModuloPDV;
     TParametros* FParametros;

@@ -12,6 +12,8 @@
 #include "platform/db/TCampo.h"
 #include "platform/db/TConexao.h"
 #include "platform/db/TConsulta.h"
+#include "platform/util/Caminhos.h"
+#include "pos/RotinasAuxiliares.h"
 #include "pos/RotinasPDV.h"
 #include "pos/TModuloPDV.h"
 #include "pos/TNFCeService.h"
@@ -283,7 +285,7 @@ void TVendaPDV::IniciarVenda(bool aPedidoVenda)
     Q.Param(QStringLiteral("HORA"), QTime::currentTime());
     Q.Param(QStringLiteral("TERMINAL"), FModulo.NomeTerminal());
     Q.Param(QStringLiteral("USUARIO"), Operador());
-    Q.Param(QStringLiteral("HDD"), QString());
+    Q.Param(QStringLiteral("HDD"), SerialVolume(DriveOrvi()));
     Q.Param(QStringLiteral("CAIXA"), Caixa);
     Q.Param(QStringLiteral("PLANO"), FParametros ? FParametros->PlanoContas.VendasPadrao : 0);
     Q.Param(QStringLiteral("AGORA"), QDateTime::currentDateTime());

@@ -13,6 +13,9 @@
 #include "pos/TModuloPDV.h"
 #include "pos/TNFCeService.h"
 #include "pos/TVendaPDV.h"
+#include "pos/impressao/CupomNaoFiscal.h"
+#include "pos/forms/ImpressaoPDV.h"
+#include "pos/forms/TFrmAbreCaixa.h"
 #include "pos/forms/TFrmBuscaPreco.h"
 #include "pos/forms/TFrmCPFCNPJ.h"
 #include "pos/forms/TFrmConsVendedor.h"
@@ -22,6 +25,7 @@
 #include "pos/forms/TFrmPesqProdutoAvancado.h"
 #include "pos/forms/TFrmPgtoPDV.h"
 #include "pos/forms/TFrmRemoveProduto.h"
+#include "pos/forms/TFrmRetiradaPDV.h"
 #include "pos/forms/TPedidoProcurar.h"
 #include "platform/db/TCampo.h"
 #include "platform/db/TModeloConsulta.h"
@@ -264,6 +268,23 @@ void TFrmPDV::LigarLogica()
     V.OnExibirStatus = [](const QString& Titulo, const QString& Mensagem, bool Mostrar) {
         ExibirStatus(Titulo, Mensagem, Mostrar);
     };
+    V.OnCupomNaoFiscal = [this](int Venda) {
+        CupomNaoFiscal(Venda);
+        return true;
+    };
+    V.OnEnviarEmails = [](int Venda) {
+        // O XML vai com o DANFCe em relatório: ao cliente com documento e, se quiser, ao contador.
+        TModuloPDV& M = *ModuloPDV;
+        const TAvisosEmail Avisos = AvisosEmailTela();
+        TConsulta& Q = M.QryVenda;
+        if (Q.Ativa() && !Q.Vazia() &&
+            !Q.Campo(QStringLiteral("CLIENTE_CPFCNPJ")).AsString().trimmed().isEmpty()) {
+            M.DefinirDANFE(&M.DIDuNFeDANFCeBand1);
+            EnviarXMLCliente(Venda, M.DIDuNFe1, true, Avisos);
+        }
+        M.DefinirDANFE(&M.DIDuNFeDANFCeBand1);
+        EnviarXMLContador(Venda, M.DIDuNFe1, 1, Avisos);
+    };
     V.OnPesoManual = [this](double& Peso) {
         TFrmInformarPesoManual Dialogo(this);
         if (ExibirModal(Dialogo) != QDialog::Accepted)
@@ -328,6 +349,8 @@ void TFrmPDV::LigarBotoes()
         {FUi->btnDescItem, &TFrmPDV::DescontoItem},
         {FUi->btnBuscaPreco, &TFrmPDV::BuscaPreco},
         {FUi->btnInformarCPF, &TFrmPDV::InformarCPF},
+        {FUi->btnAbrirCaixa, &TFrmPDV::AbrirCaixa},
+        {FUi->btnResumoCaixa, &TFrmPDV::ResumoCaixa},
     };
     for (const auto& [Botao, Acao] : Botoes)
         LigarProtegido(Botao, &QPushButton::clicked, this, Acao);
@@ -335,6 +358,10 @@ void TFrmPDV::LigarBotoes()
         OcultarPaineis();
         ExecutarProtegido([this] { FVenda->AbrirGaveta(); });
     });
+    for (QPushButton* Botao : {FUi->btnSangria, FUi->btnSuprimento})
+        connect(Botao, &QPushButton::clicked, this, [this, Reforco = Botao == FUi->btnSuprimento] {
+            ExecutarProtegido([this, Reforco] { RetiradaCaixa(Reforco); });
+        });
     connect(FUi->btnMinimizar, &QPushButton::clicked, this, &QWidget::showMinimized);
     connect(FUi->btnCaixa, &QPushButton::clicked, this, [this] { AlternarPainel(FUi->pnCaixa); });
     connect(FUi->btnProdutos, &QPushButton::clicked, this,
@@ -405,6 +432,9 @@ bool TFrmPDV::FormKeyDown(QKeyEvent& Tecla)
     const Qt::KeyboardModifiers Mod = Tecla.modifiers();
     if ((Mod & Qt::ShiftModifier) && Chave >= Qt::Key_A && Chave <= Qt::Key_Z) {
         switch (Chave) {
+        case Qt::Key_A:
+            AbrirCaixa();
+            return true;
         case Qt::Key_D:
             DescontoItem();
             return true;
@@ -447,11 +477,17 @@ bool TFrmPDV::FormKeyDown(QKeyEvent& Tecla)
     case Qt::Key_F6:
         PerguntarCancelarVenda();
         return true;
+    case Qt::Key_F7:
+        ResumoCaixa();
+        return true;
     case Qt::Key_F8:
         PesquisaAvancada();
         return true;
     case Qt::Key_F9:
         InformarCPF();
+        return true;
+    case Qt::Key_F10:
+        RetiradaCaixa(true);
         return true;
     case Qt::Key_F11:
         RemoverItemLeitor();
@@ -811,6 +847,68 @@ void TFrmPDV::AbrirTela(const QString& Classe)
     Layout->addWidget(Conteudo);
     Hospedeira.resize(Tamanho);
     ExibirModal(Hospedeira);
+}
+
+int TFrmPDV::CaixaAberto() const
+{
+    TConsulta& Q = ModuloPDV->QryMovimento;
+    return Q.Ativa() && !Q.Vazia() ? Q.Campo(QStringLiteral("ID")).AsInteger() : 0;
+}
+
+void TFrmPDV::AbrirCaixa()
+{
+    OcultarPaineis();
+    TVendaPDV& V = *FVenda;
+    V.FSituacaoCaixa.clear();
+    if (!V.CheckOperador())
+        return;
+    V.CheckTblMovimento();
+    if (!V.CheckCaixaAberto())
+        return;
+    TFrmAbreCaixa Dialogo(this);
+    Dialogo.EditID()->setText(QString::number(FUsuario ? FUsuario->ID() : 0));
+    Dialogo.EditNome()->setText(FUsuario ? FUsuario->Nome() : QString());
+    ExibirModal(Dialogo);
+    V.FSituacaoCaixa = QStringLiteral("ABERTO");
+    V.CheckTblMovimento();
+}
+
+void TFrmPDV::ResumoCaixa()
+{
+    OcultarPaineis();
+    FVenda->CheckTblMovimento();
+    ImprimirResumoCaixa(FUsuario ? FUsuario->ID() : 0, CaixaAberto());
+}
+
+void TFrmPDV::RetiradaCaixa(bool Reforco)
+{
+    OcultarPaineis();
+    FVenda->CheckTblMovimento();
+    if (CaixaAberto() == 0)
+        return;
+    std::unique_ptr<TFrmRetiradaPDV> Dialogo(Reforco ? new TFrmReforcoCaixaPDV(this)
+                                                     : new TFrmRetiradaPDV(this));
+    Dialogo->EditID()->setText(QString::number(FUsuario ? FUsuario->ID() : 0));
+    Dialogo->EditNome()->setText(FUsuario ? FUsuario->Nome() : QString());
+    // O caixa é relido também quando o diálogo falha.
+    try {
+        ExibirModal(*Dialogo);
+    } catch (...) {
+        FVenda->CheckTblMovimento();
+        throw;
+    }
+    FVenda->CheckTblMovimento();
+}
+
+void TFrmPDV::CupomNaoFiscal(int aNumeroNota)
+{
+    FVenda->CheckTblMovimento();
+    const TClienteRecord& C = FVenda->mCliente;
+    std::optional<TClienteCupom> Cliente;
+    if (C.IDCliente > 0)
+        Cliente = TClienteCupom{C.IDCliente, C.Documento, C.Nome};
+    ImprimirTexto(LinhasCupomNaoFiscal(aNumeroNota, CaixaAberto(),
+                                       FUsuario ? FUsuario->Nome() : QString(), Cliente));
 }
 
 void TFrmPDV::SairPDV()

@@ -64,6 +64,14 @@ public:
     /// Abre modalmente a tela registrada com esse nome de classe (nada quando não há).
     void AbrirTela(const QString& Classe);
     void OcultarPaineis();
+    /// Shift+A: abre o caixa do operador neste terminal (TFrmAbreCaixa).
+    void AbrirCaixa();
+    /// F7: o resumo financeiro do caixa impresso como comprovante.
+    void ResumoCaixa();
+    /// "Sangria" e F10: retirada ou reforço do caixa aberto do operador.
+    void RetiradaCaixa(bool Reforco);
+    /// O comprovante de venda do terminal não fiscal da venda de CODIGO dado (erros lançam).
+    void CupomNaoFiscal(int aNumeroNota);
     /// Mostra os totais da venda e do item atual nas caixas.
     void ExibirTotais();
     /// O campo do produto habilitado (branco, com o foco) ou não (cinza).
@@ -83,6 +91,8 @@ private:
     void Atualizar();
     void MoverPesquisa(int Passo);
     void MoverItens(int Passo);
+    /// O ID do caixa aberto do operador lido na última CheckTblMovimento (0 sem caixa).
+    int CaixaAberto() const;
 
     std::unique_ptr<Ui::TFrmPDV> FUi;
     std::unique_ptr<TNFCeService> FNFCeService;

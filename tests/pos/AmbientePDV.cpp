@@ -21,7 +21,7 @@ TAmbientePDV::TAmbientePDV(bool Fiscal)
         QStringLiteral(
             "INSERT INTO CONFIG_TERMINAIS (NOME, EMPRESA, PDVTIPOFISCAL, NFCE_DANFE, ABRIRGAVETA, "
             "MODELOESCPOS, PORTAESCPOS, NFCE_QRCODE) VALUES ('CAIXA01', 1, '%1', 'PDV', 'NAO', "
-            "'1', '%2', 2);"
+            "'ppEscPosEpson', '%2', 2);"
             "INSERT INTO CAD_CLIENTES (CODIGO, NOME) VALUES (1, 'CONSUMIDOR FINAL');"
             "INSERT INTO CAD_NCM (CODIGO, DESCRICAO) VALUES ('10063021', 'ARROZ');"
             "INSERT INTO CAD_NCM (CODIGO, DESCRICAO) VALUES ('04069000', 'QUEIJO');"

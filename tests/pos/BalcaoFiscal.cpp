@@ -5,6 +5,7 @@
 #include "fiscal/foundation/TWebServicesConf.h"
 #include "fiscal/services/notas/NotaFiscal.h"
 #include "fiscal/services/notas/TNotasFiscais.h"
+#include "pos/RotinasAuxiliares.h"
 #include "tests/support/TCertificadosTeste.h"
 
 TBalcaoFiscal::TBalcaoFiscal()
@@ -25,8 +26,7 @@ TBalcaoFiscal::TBalcaoFiscal()
     Conf.Certificados().SetArquivoPFX(QString());
     Conf.Certificados().SetDadosPFX(TCertificadosTeste::Instancia().Empresa().PFX("1234"));
     Conf.Certificados().SetSenha("1234");
-    TNFCeService::HostInternet = QStringLiteral("127.0.0.1");
-    TNFCeService::PortaInternet = quint16(Internet.Porta());
+    EnderecoTesteInternet = {QStringLiteral("127.0.0.1"), quint16(Internet.Porta())};
     A.Venda->NFCePreparaImpressora();
     A.Modulo->DIDuPosPrinter1.OnEnviarStringDevice = [this](const QByteArray& Bytes, bool&) {
         Gaveta += Bytes;

@@ -10,6 +10,7 @@
 #include "fiscal/nfe/modelo/TNFe.h"
 #include "fiscal/services/notas/NotaFiscal.h"
 #include "fiscal/services/notas/TNotasFiscais.h"
+#include "pos/RotinasAuxiliares.h"
 #include "tests/fiscal/services/SefazLocal.h"
 #include "tests/support/Amostras.h"
 #include "tests/support/ImpressaoQt.h"
@@ -125,7 +126,7 @@ TEST(NFCePDV, VendaAutorizadaNaSefazLocalComDANFCeECaixa)
 TEST(NFCePDV, SemInternetEmiteOfflineEImprimeDuasVias)
 {
     TBalcaoFiscal B;
-    TNFCeService::PortaInternet = quint16(TEscutaTCP::PortaFechada());
+    EnderecoTesteInternet.Porta = quint16(TEscutaTCP::PortaFechada());
     const int Venda = B.Vender();
     ASSERT_TRUE(B.A.Venda->ConcluirVenda()) << B.A.Mensagens.join("\n").toStdString();
     const int Numero = B.A.Coluna(QStringLiteral("NUMERO_NOTAFISCAL"), Venda).toInt();

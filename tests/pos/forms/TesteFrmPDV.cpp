@@ -9,10 +9,16 @@
 #include "pos/TVendaPDV.h"
 #include "pos/forms/TFrmPDV.h"
 #include "core/forms/RegistroFormularios.h"
+#include "core/TCriptografia.h"
 #include "tests/pos/forms/TelaVendaTeste.h"
+#include "tests/support/Amostras.h"
+#include "tests/support/TDecodificadorEscPos.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -32,7 +38,7 @@ protected:
                 "INSERT INTO CONFIG_TERMINAIS (NOME, EMPRESA, PDVTIPOFISCAL, NFCE_DANFE, "
                 "ABRIRGAVETA, "
                 "MODELOESCPOS, PORTAESCPOS, NFCE_QRCODE) VALUES ('CAIXA01', 1, 'NAOFISCAL', 'PDV', "
-                "'NAO', '1', '%1', 2);"
+                "'NAO', 'ppEscPosEpson', '%1', 2);"
                 "INSERT INTO CAD_CLIENTES (CODIGO, NOME) VALUES (1, 'CONSUMIDOR FINAL');"
                 "INSERT INTO CAD_NCM (CODIGO, DESCRICAO) VALUES ('10063021', 'ARROZ');"
                 "INSERT INTO CAD_NCM (CODIGO, DESCRICAO) VALUES ('04069000', 'QUEIJO');"
@@ -113,6 +119,16 @@ protected:
                      .arg(Q.Campo(4).AsDouble());
         return L.join(QStringLiteral("; ")).toStdString();
     }
+    /// O texto impresso na porta da impressora de cupom (e sua amostra); a porta é esvaziada.
+    QString Impresso(const QString& Amostra)
+    {
+        QFile F(Pasta.filePath(QStringLiteral("cupom.prn")));
+        const QByteArray Bytes = F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
+        F.close();
+        F.remove();
+        GravarAmostra(Amostra, Bytes);
+        return TDecodificadorEscPos(Bytes).Texto();
+    }
     double Saldo(int Produto)
     {
         return Ambiente
@@ -134,6 +150,10 @@ TEST_F(TelaPDV, VendaPeloTecladoAteOTrocoEmDinheiro)
     Tecla(Qt::Key_F3);
     ASSERT_GT(Tela->Venda().CodigoVenda(), 0) << Avisos().join('\n').toStdString();
     ASSERT_TRUE(Tela->EdtProdutoP()->isEnabled());
+    // A série do volume do drive da loja, em 8 dígitos hexadecimais.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9A-F]{8}$"))
+                    .match(Coluna(QStringLiteral("HDDSERIE")).toString())
+                    .hasMatch());
 
     // "3*" e a referência digitada em minúsculas (o campo passa a maiúsculas).
     Digitar(QStringLiteral("3*"), false);
@@ -182,6 +202,7 @@ TEST_F(TelaPDV, VendaPeloTecladoAteOTrocoEmDinheiro)
     const int Venda = Tela->Venda().CodigoVenda();
     Respostas.Teclar({Qt::Key_F1, Qt::Key_F5});
     Respostas.Digitar(QStringLiteral("100,00"), {Qt::Key_Return});
+    Respostas.Clicar(QStringLiteral("btnImprimir"));
     Tecla(Qt::Key_F5);
     const auto Pagamentos = Respostas.Registros(QStringLiteral("TFrmPgtoPDV"));
     ASSERT_EQ(Pagamentos.size(), 1);
@@ -199,6 +220,69 @@ TEST_F(TelaPDV, VendaPeloTecladoAteOTrocoEmDinheiro)
     // A venda foi concluída e a tela voltou ao estado sem venda.
     EXPECT_FALSE(Tela->Venda().FVendaIniciada) << Avisos().join('\n').toStdString();
     EXPECT_FALSE(Tela->EdtProdutoP()->isEnabled());
+    // O terminal não fiscal imprime o comprovante pela pré-visualização, com o número da venda.
+    ASSERT_EQ(Respostas.Registros(QStringLiteral("TFrmPDVPrint")).size(), 1);
+    EXPECT_EQ(Ambiente.Texto(QStringLiteral("SELECT STATUS || '|' || NFE_TRANSMITIDO FROM VENDAS "
+                                            "WHERE CODIGO = %1")
+                                 .arg(Venda)),
+              "FATURADO|NAO");
+    const QString Cupom = Impresso(QStringLiteral("comprovante_venda_tela_pdv.escpos"));
+    EXPECT_TRUE(Cupom.contains(
+        QStringLiteral("COMPROVANTE DE VENDA: %1").arg(Venda, 6, 10, QLatin1Char('0'))))
+        << Cupom.toStdString();
+    EXPECT_TRUE(Cupom.contains(QStringLiteral("87,35"))) << Cupom.toStdString();
+}
+
+TEST_F(TelaPDV, TeclasDoCaixaAbremReforcamEResumem)
+{
+    Ambiente.Executar(QStringLiteral("UPDATE OR INSERT INTO CAD_USUARIO (CODIGO, NOME, USERNAME, SENHA) "
+                                     "VALUES (1, 'OPERADOR', 'operador', '%1') MATCHING (CODIGO);"
+                                     "UPDATE CAIXA SET STATUS = 'FECHADO'")
+                          .arg(TCriptografia::Criptografar(QStringLiteral("ABC1"))));
+    // A abertura relê o caixa do usuário na conexão do módulo de dados, como no programa.
+    Base.DBConexao.Params().Definir(QStringLiteral("Database"), Ambiente.Banco.Arquivo());
+    Base.DBConexao.Conectar();
+    const auto Abertos = [&] {
+        return Ambiente.Contar(QStringLiteral("SELECT COUNT(*) FROM CAIXA WHERE STATUS = "
+                                              "'ABERTO' AND ID_USUARIO = 1"));
+    };
+    // Sem caixa aberto, F10 e o botão "Sangria" não abrem nada.
+    Tecla(Qt::Key_F10);
+    Tela->findChild<QPushButton*>(QStringLiteral("btnSangria"))->click();
+    EXPECT_TRUE(Respostas.Registros().isEmpty());
+
+    // Shift+A: a abertura com o operador da tela; a senha em minúsculas, sem valor inicial.
+    Respostas.Digitar(QStringLiteral("abc1"), {Qt::Key_F2});
+    Respostas.Clicar(QStringLiteral("btnImprimir"));
+    Tecla(Qt::Key_A, Qt::ShiftModifier);
+    const auto Abertura = Respostas.Registros(QStringLiteral("TFrmAbreCaixa"));
+    ASSERT_EQ(Abertura.size(), 1) << Avisos().join('\n').toStdString();
+    EXPECT_EQ(Abertura.first().Resultado, QDialog::Accepted) << Avisos().join('\n').toStdString();
+    EXPECT_EQ(Abertos(), 1);
+    EXPECT_EQ(Tela->Venda().FSituacaoCaixa, "ABERTO");
+    EXPECT_TRUE(Impresso(QStringLiteral("abertura_caixa_tela_pdv.escpos"))
+                    .contains(QStringLiteral("ABERTURA DE CAIXA")));
+    // De novo: o caixa já está aberto, o aviso e nenhum diálogo.
+    Tecla(Qt::Key_A, Qt::ShiftModifier);
+    EXPECT_EQ(Respostas.Registros(QStringLiteral("TFrmAbreCaixa")).size(), 1);
+    EXPECT_TRUE(Avisos().last().contains(QStringLiteral("Caixa já está Aberto.")));
+    EXPECT_EQ(Abertos(), 1);
+
+    // F10: o reforço do caixa aberto, com o operador da tela; Esc sai sem gravar.
+    Respostas.Teclar({Qt::Key_Escape});
+    Tecla(Qt::Key_F10);
+    const auto Reforco = Respostas.Registros(QStringLiteral("TFrmReforcoCaixaPDV"));
+    ASSERT_EQ(Reforco.size(), 1);
+    EXPECT_EQ(Reforco.first().Resultado, QDialog::Rejected);
+    EXPECT_EQ(Ambiente.Contar(QStringLiteral("SELECT COUNT(*) FROM CAIXA_MOVIMENTO WHERE "
+                                             "TIPO_MOVIMENTO <> 'SALDO INICIAL'")),
+              0);
+
+    // F7: o resumo financeiro do caixa pela pré-visualização, na impressora de cupom.
+    Respostas.Clicar(QStringLiteral("btnImprimir"));
+    Tecla(Qt::Key_F7);
+    const QString Resumo = Impresso(QStringLiteral("resumo_caixa_tela_pdv.escpos"));
+    EXPECT_TRUE(Resumo.contains(QStringLiteral(">> RESUMO FINANCEIRO <<"))) << Resumo.toStdString();
 }
 
 TEST_F(TelaPDV, F5RecusaTotalZeroBalancaSemPesoEPagamentoMenor)
