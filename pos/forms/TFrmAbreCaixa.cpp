@@ -144,14 +144,16 @@ void TFrmAbreCaixa::btnOKClick()
         Abertura.Terminal = NomeTerminalAtual();
         Abertura.DanfeNaImpressora = Terminal.NFCeDanfe == QLatin1String("PDV");
         const QString Comprovante = CaixaPDV::AbrirCaixa(Abertura);
-        if (BaseDados)
-            BaseDados->QryCaixaUsuario.Reabrir();
-        // O caixa já está aberto: uma falha de impressão não deve levar a abrir outro.
+        // O caixa já está aberto: uma falha ao reler o caixa ou ao imprimir só avisa, e nunca
+        // leva o operador a abrir outro.
         try {
+            if (BaseDados)
+                BaseDados->QryCaixaUsuario.Reabrir();
             ImprimirComprovante(FTitulo, Comprovante);
         } catch (const std::exception& E) {
-            InformacaoSistema(QStringLiteral("Erro ao abrir caixa: ") + QString::fromUtf8(E.what()),
-                              QStringLiteral("Erro"));
+            InformacaoSistema(QStringLiteral("Caixa aberto. Erro depois da abertura: ") +
+                                  QString::fromUtf8(E.what()),
+                              QStringLiteral("Aviso"));
         }
         accept();
     } catch (const std::exception& E) {
