@@ -4,6 +4,8 @@
 #include "pos/pix/TDIDuPIXQRCodeEstatico.h"
 #include "pos/pix/TDIDuPixCD.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -85,7 +87,33 @@ std::map<QString, QByteArray> Conferir(const QString& Codigo)
     EXPECT_TRUE(Coberto.endsWith("6304"));
     EXPECT_EQ(Lista.back().Valor,
               QByteArray::number(CrcReferencia(Coberto), 16).rightJustified(4, '0').toUpper());
-    return Mapa(Lista);
+    // Formatos dos campos de topo: moeda 986, país BR, categoria de 4 dígitos, nome até 25,
+    // cidade até 15, valor com ponto e duas casas até 13, CEP de 8 dígitos.
+    auto Topo = Mapa(Lista);
+    EXPECT_EQ(Topo["53"], "986");
+    EXPECT_EQ(Topo["58"], "BR");
+    EXPECT_TRUE(QRegularExpression("^\\d{4}$").match(QString::fromLatin1(Topo["52"])).hasMatch());
+    EXPECT_TRUE(Topo.count("26") && Topo.count("59") && Topo.count("60") && Topo.count("62"));
+    EXPECT_LE(Topo["59"].size(), 25);
+    EXPECT_LE(Topo["60"].size(), 15);
+    if (Topo.count("54")) {
+        EXPECT_TRUE(QRegularExpression("^\\d{1,10}\\.\\d{2}$")
+                        .match(QString::fromLatin1(Topo["54"]))
+                        .hasMatch())
+            << Topo["54"].constData();
+    }
+    if (Topo.count("61")) {
+        EXPECT_TRUE(
+            QRegularExpression("^\\d{8}$").match(QString::fromLatin1(Topo["61"])).hasMatch());
+    }
+    const auto Conta = Itens(Topo["26"]);
+    EXPECT_TRUE(!Conta.empty() && Conta.front().ID == "00" &&
+                Conta.front().Valor.toLower() == "br.gov.bcb.pix");
+    const auto Adicionais = Mapa(Itens(Topo["62"]));
+    EXPECT_TRUE(QRegularExpression("^(\\*\\*\\*|[A-Za-z0-9]{1,25})$")
+                    .match(QString::fromLatin1(Adicionais.count("05") ? Adicionais.at("05") : ""))
+                    .hasMatch());
+    return Topo;
 }
 
 QString Gerar(const QString& Chave, Currency Valor, const QString& Nome, const QString& Cidade,
