@@ -327,7 +327,14 @@ TEST_F(VendaPIX, F7FechaAVendaComALinhaDoBancoEADoCaixa)
                   "CAST(VLR_CREDITO AS NUMERIC(18,2)) || '|' || PLN_CONTA || '|' || DOCUMENTO "
                   "FROM CONTA_CORRENTE_MOVIMENTO")),
               QStringLiteral("3|CREDITO|21.10|7|PDV: %1").arg(Venda));
-    Impresso(QStringLiteral("comprovante_venda_pix.escpos"));
+    // A linha do caixa leva o histórico da linha do banco e nenhum código de cartão.
+    EXPECT_EQ(Ambiente.Texto(QStringLiteral("SELECT HISTORICO || '|' || COALESCE(ID_BANDCARTAO, "
+                                            "'-') FROM CAIXA_MOVIMENTO WHERE ID_VENDA = %1 AND "
+                                            "TIPO_MOVIMENTO = 'PIX'")
+                                 .arg(Venda)),
+              QStringLiteral("RECEBIMENTO PIX ORIGEM: PDV | NOTA FISCAL: %1|-").arg(Venda));
+    const QString Cupom = Impresso(QStringLiteral("comprovante_venda_pix.escpos"));
+    EXPECT_TRUE(Cupom.contains(QStringLiteral("21,10"))) << Cupom.toStdString();
 }
 
 } // namespace
