@@ -19,6 +19,7 @@ TFrmInformacaoNFCe::TFrmInformacaoNFCe(QWidget* Dono)
 {
     FUi->setupUi(this);
     FrmInformacaoNFCe = this;
+    setWindowFlag(Qt::FramelessWindowHint);
     FUi->FrmFrameBarraTop1->LblBarraTitulo()->setText(windowTitle());
     PintarBarraBotoes(*FUi->pnBotoes);
     LigarProtegido(FUi->btnSair, &QPushButton::clicked, this, &QDialog::reject);

@@ -32,6 +32,7 @@ TFrmInutilizarNFCe::TFrmInutilizarNFCe(QWidget* Dono)
 {
     FUi->setupUi(this);
     FrmInutilizarNFCe = this;
+    setWindowFlag(Qt::FramelessWindowHint);
     FUi->FrmFrameBarraTop1->LblBarraTitulo()->setText(windowTitle());
     for (QLineEdit* Digitos : {FUi->edtAno, FUi->edtModelo})
         Digitos->setValidator(

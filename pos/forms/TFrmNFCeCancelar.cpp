@@ -15,6 +15,7 @@ TFrmNFCeCancelar::TFrmNFCeCancelar(QWidget* Dono)
 {
     FUi->setupUi(this);
     FrmNFCeCancelar = this;
+    setWindowFlag(Qt::FramelessWindowHint);
     FUi->FrmFrameBarraTop1->LblBarraTitulo()->setText(windowTitle());
     PintarBarraBotoes(*FUi->pnBotoes);
     LigarProtegido(FUi->btnConfirmar, &QPushButton::clicked, this,
