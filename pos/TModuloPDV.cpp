@@ -12,7 +12,6 @@
 #include "platform/db/TConexao.h"
 #include "pos/ConfiguracaoFiscal.h"
 
-#include <QDir>
 #include <QFile>
 
 #include <stdexcept>
@@ -153,9 +152,7 @@ void TModuloPDV::CriarPastasNFCe()
             CriarPasta(Pasta);
     const QStringList P = PastasNFCe();
     TArquivosConfNFe& A = DIDuNFe1.Configuracoes().Arquivos();
-    const bool TemSchemas =
-        !QDir(P.at(0)).entryList({QStringLiteral("*.xsd")}, QDir::Files).isEmpty();
-    A.SetPathSchemas(TemSchemas ? P.at(0) : QStringLiteral(":/xsd/PL_010b_V1.30"));
+    A.SetPathSchemas(PastaSchemasNFe(P.at(0)));
     A.PathInu = P.at(1);
     A.PathNFe = P.at(2);
     A.PathEvento = P.at(3);

@@ -7,6 +7,7 @@
 #include "core/TSistema.h"
 #include "pos/TModuloPDV.h"
 #include "pos/TVendaPDV.h"
+#include "pos/forms/RegistroFormulariosPDV.h"
 #include "pos/forms/TFrmPDV.h"
 #include "core/forms/RegistroFormularios.h"
 #include "core/TCriptografia.h"
@@ -324,6 +325,17 @@ TEST_F(TelaPDV, ShiftComLetraAbreAsTelasRegistradas)
         EXPECT_EQ(Respostas.Registros().size(), 1);
         EXPECT_TRUE(Tela->EdtProdutoP()->text().isEmpty());
     }
+}
+
+TEST_F(TelaPDV, ShiftIAbreAsVendasEmitidasDoCaixa)
+{
+    // Registradas as telas do PDV, Shift+I abre as vendas emitidas do terminal não fiscal.
+    RegistrarFormulariosPDV();
+    Tecla(Qt::Key_I, Qt::ShiftModifier);
+    ASSERT_EQ(Respostas.Registros().size(), 1);
+    EXPECT_EQ(Respostas.Registros().first().Classe, QStringLiteral("TFrmManutencaoNFCePDV"));
+    EXPECT_EQ(Respostas.Registros().first().Titulo, QStringLiteral("Vendas Emitidas (PDV)"));
+    EXPECT_TRUE(Tela->EdtProdutoP()->text().isEmpty());
 }
 
 } // namespace
