@@ -59,6 +59,8 @@ TFrmGeraParcelasPDV::TFrmGeraParcelasPDV(TModuloPDV& Modulo, QWidget* Dono)
 
 TFrmGeraParcelasPDV::~TFrmGeraParcelasPDV()
 {
+    // As grades largam as consultas antes que a lógica (base) as destrua.
+    DesligarGradePDV(FUi->grdParcelas);
     if (FrmGeraParcelasPDV == this)
         FrmGeraParcelasPDV = nullptr;
 }

@@ -95,6 +95,9 @@ TFrmGerarParcelaCartao::TFrmGerarParcelaCartao(TModuloPDV& Modulo, QWidget* Dono
 
 TFrmGerarParcelaCartao::~TFrmGerarParcelaCartao()
 {
+    // As grades largam as consultas antes que a lógica (base) as destrua.
+    DesligarGradePDV(FUi->grdFatura);
+    DesligarGradePDV(FUi->grdParcelas);
     if (FrmGerarParcelaCartao == this)
         FrmGerarParcelaCartao = nullptr;
 }

@@ -298,7 +298,6 @@ void TFrmPgtoPDV::ReceberParcelado()
     Dialogo.FValorReceber = mReceber;
     Dialogo.FIDVenda = FIDVenda;
     const TAoFim Fim{[&] {
-        Dialogo.Fechar();
         FParcelas = Dialogo.FValorParcelas;
         FFormaPagtoParcela = Dialogo.EditNomeFormaPagto()->text();
         CalcularTotais();

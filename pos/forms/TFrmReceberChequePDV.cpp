@@ -26,16 +26,14 @@ TFrmReceberChequePDV::TFrmReceberChequePDV(TModuloPDV& Modulo, QWidget* Dono)
     OnInformar = [](const QString& Mensagem, const QString& Titulo) {
         InformacaoSistema(Mensagem, Titulo);
     };
+    OnTotais = [this] { MostrarTotais(); };
     FUi->EditCliente->setValidator(new QIntValidator(0, 999999999, this));
     const QStringList Colunas{QStringLiteral("CHQ_BANCO"),    QStringLiteral("CHQ_AGENCIA"),
                               QStringLiteral("CHQ_CONTA_CORRENTE"), QStringLiteral("DOCUMENTO"),
                               QStringLiteral("CHQ_EMITENTE"), QStringLiteral("VENCIMENTO"),
                               QStringLiteral("VALOR")};
     FModelo = new TModeloEdicaoPDV(&QryCtaReceberCheque, Colunas, this);
-    LigarGradeEdicao(FUi->grdCheques, FModelo, [this] {
-        GravarCheque();
-        MostrarTotais();
-    });
+    LigarGradeEdicao(FUi->grdCheques, FModelo, [this] { GravarCheque(); });
     ColunasGradePDV(FUi->grdCheques, FModelo,
                     {{QStringLiteral("CHQ_BANCO"), QStringLiteral("Banco")},
                      {QStringLiteral("CHQ_AGENCIA"), QStringLiteral("Agência")},
@@ -55,6 +53,8 @@ TFrmReceberChequePDV::TFrmReceberChequePDV(TModuloPDV& Modulo, QWidget* Dono)
 
 TFrmReceberChequePDV::~TFrmReceberChequePDV()
 {
+    // As grades largam as consultas antes que a lógica (base) as destrua.
+    DesligarGradePDV(FUi->grdCheques);
     if (FrmReceberChequePDV == this)
         FrmReceberChequePDV = nullptr;
 }
@@ -87,8 +87,16 @@ void TFrmReceberChequePDV::FormShow()
     PrepararExibicao();
     FUi->EditCliente->setText(Cliente() > 0 ? QString::number(Cliente()) : QString());
     FUi->EditNomeCliente->setText(NomeCliente());
-    MostrarTotais();
     FUi->grdCheques->setFocus();
+}
+
+void TFrmReceberChequePDV::MostrarLinhaAtual()
+{
+    int Coluna = FUi->grdCheques->currentIndex().column();
+    for (int C = 0; Coluna < 0 && C < FModelo->columnCount(); ++C)
+        if (!FUi->grdCheques->isColumnHidden(C))
+            Coluna = C;
+    FUi->grdCheques->setCurrentIndex(FModelo->index(QryCtaReceberCheque.Linha(), Coluna));
 }
 
 void TFrmReceberChequePDV::MostrarTotais()
@@ -113,16 +121,16 @@ bool TFrmReceberChequePDV::FormKeyDown(QKeyEvent& Tecla)
             return false;
         GravarCheque();
         NovoCheque();
+        MostrarLinhaAtual();
         return true;
     case Qt::Key_Down:
-        if (!NaGrade || QryCtaReceberCheque.Linha() < QryCtaReceberCheque.QuantidadeLinhas() - 1 ||
-            QryCtaReceberCheque.Estado() == TEstadoConsulta::Inserindo)
+        // Na última linha (ou na nova) a seta grava e abre outro cheque.
+        if (!NaGrade || (QryCtaReceberCheque.Estado() != TEstadoConsulta::Inserindo &&
+                         QryCtaReceberCheque.Linha() < QryCtaReceberCheque.QuantidadeLinhas() - 1))
             return false;
         GravarCheque();
         NovoCheque();
-        FUi->grdCheques->setCurrentIndex(
-            FModelo->index(QryCtaReceberCheque.Linha(), FUi->grdCheques->currentIndex().column()));
-        MostrarTotais();
+        MostrarLinhaAtual();
         return true;
     case Qt::Key_Delete:
         if (!NaGrade || !(Tecla.modifiers() & Qt::ControlModifier))
@@ -131,7 +139,6 @@ bool TFrmReceberChequePDV::FormKeyDown(QKeyEvent& Tecla)
                             QStringLiteral("Excluir o cheque?"), QStringLiteral("PERGUNTA"),
                             QStringLiteral("EXCLUIR"))) {
             ExcluirCheque();
-            MostrarTotais();
         }
         return true;
     default:
@@ -143,14 +150,11 @@ void TFrmReceberChequePDV::EditClienteExit()
 {
     DefinirCliente(FUi->EditCliente->text().toInt());
     FUi->EditNomeCliente->setText(NomeCliente());
-    MostrarTotais();
 }
 
 void TFrmReceberChequePDV::btnGravarClick()
 {
-    const bool Fechar = Gravar();
-    MostrarTotais();
-    if (Fechar)
+    if (Gravar())
         accept();
 }
 

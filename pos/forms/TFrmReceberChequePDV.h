@@ -41,6 +41,8 @@ protected:
 
 private:
     void MostrarTotais();
+    /// A célula da grade na linha atual da consulta.
+    void MostrarLinhaAtual();
     std::unique_ptr<Ui::TFrmReceberChequePDV> FUi;
     TModeloEdicaoPDV* FModelo = nullptr;
 };

@@ -82,7 +82,9 @@ void LigarGradeEdicao(QTableView* Grade, TModeloEdicaoPDV* Modelo,
     TConsulta* Consulta = Modelo->Consulta();
     QObject::connect(Grade->selectionModel(), &QItemSelectionModel::currentRowChanged, Grade,
                      [Consulta, Gravar](const QModelIndex& Atual, const QModelIndex& Anterior) {
-                         if (Anterior.isValid() && Atual.row() != Anterior.row())
+                         // Sair da linha que a consulta tem como atual grava a edição dela.
+                         if (Anterior.isValid() && Atual.row() != Anterior.row() &&
+                             Consulta->Linha() == Anterior.row())
                              ExecutarProtegido(Gravar);
                          if (Atual.isValid() && Atual.row() != Consulta->Linha())
                              ExecutarProtegido([&] { Consulta->IrPara(Atual.row()); });
@@ -105,4 +107,11 @@ void ColunasGradePDV(QTableView* Grade, TModeloConsulta* Modelo,
     };
     QObject::connect(Modelo, &QAbstractItemModel::modelReset, Grade, Ajustar);
     Ajustar();
+}
+
+void DesligarGradePDV(QTableView* Grade)
+{
+    if (QItemSelectionModel* Selecao = Grade->selectionModel())
+        Selecao->disconnect();
+    Grade->setModel(nullptr);
 }

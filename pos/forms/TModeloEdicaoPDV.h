@@ -37,3 +37,6 @@ void LigarGradeEdicao(QTableView* Grade, TModeloEdicaoPDV* Modelo,
 /// Mostra na grade só as colunas dadas ({campo, título}), também depois de cada reabertura.
 void ColunasGradePDV(QTableView* Grade, TModeloConsulta* Modelo,
                      const QList<std::pair<QString, QString>>& Colunas);
+
+/// Tira o modelo da grade sem avisar os ligados à seleção (no destrutor do diálogo).
+void DesligarGradePDV(QTableView* Grade);

@@ -83,6 +83,8 @@ QString TChequesVendaPDV::AtualizarTotaisCheques()
                    QString::number(S.Campo(QStringLiteral("REGISTROS")).AsInteger()) +
                    QStringLiteral(" | Valor Total: R$ ") + FormatarValor(FValorCheques, 2);
     S.Fechar();
+    if (OnTotais)
+        OnTotais();
     return FTextoTotais;
 }
 

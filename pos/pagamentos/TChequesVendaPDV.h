@@ -27,6 +27,8 @@ public:
     TConsulta QryCtaReceberChequeSomar;
 
     TInformarPagamento OnInformar;
+    /// Chamado a cada nova soma (a tela mostra TextoTotais).
+    std::function<void()> OnTotais;
 
     /// Na exibição: os cheques da venda, os totais e o cliente.
     void PrepararExibicao();

@@ -297,7 +297,8 @@ bool TParcelasCrediarioPDV::ExcluirParcelas()
 
 void TParcelasCrediarioPDV::Fechar()
 {
-    SomarParcelas();
+    if (QryCtaReceber.Ativa())
+        SomarParcelas();
     QryCtaReceber.Fechar();
     db_FormaPagto.Fechar();
 }

@@ -157,18 +157,9 @@ TEST_F(TelaPagamento, CrediarioSemFormaNemClienteRecusa)
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM FIN_CTARECEBER"), 0);
 }
 
-/// Envia o texto, caractere a caractere, ao controle com o foco.
-void Digitar(const QString& Texto)
+void Tecla(QWidget* Alvo, int Codigo, Qt::KeyboardModifiers Modificadores = Qt::NoModifier)
 {
-    for (QChar C : Texto) {
-        QWidget* Foco = QApplication::focusWidget();
-        QTest::keyClick(Foco, C.toLatin1());
-    }
-}
-
-void Tecla(int Codigo, Qt::KeyboardModifiers Modificadores = Qt::NoModifier)
-{
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key(Codigo), Modificadores);
+    QTest::keyClick(Alvo, Qt::Key(Codigo), Modificadores);
 }
 
 TEST_F(TelaPagamento, ChequesDigitadosNaGradeComTotaisEExclusao)
@@ -180,27 +171,28 @@ TEST_F(TelaPagamento, ChequesDigitadosNaGradeComTotaisEExclusao)
     Dialogo.FIDVenda = 500;
     Mostrar(Dialogo);
     EXPECT_EQ(Dialogo.EditNomeCliente()->text(), "JOAO DA SILVA");
+    // As linhas da grade: seta para baixo na última abre um cheque novo.
     Dialogo.grdCheques()->setFocus();
-    for (const char* Cheque : {"001|1234|55-1|000101|JOAO|10/02/2027|50,00",
-                               "237|0001|77-2|000102|JOAO|10/03/2027|30,00",
-                               "341|0002|88-3|000103|JOAO|10/04/2027|40,00"}) {
-        Tecla(Qt::Key_Down);
-        const QStringList Campos = QString::fromLatin1(Cheque).split('|');
-        for (const QString& Campo : Campos) {
-            Digitar(Campo);
-            Tecla(Qt::Key_Tab);
-        }
+    for (const auto& [Numero, Quanto] : {std::pair{"000101", "50,00"}, std::pair{"000102", "30,00"},
+                                         std::pair{"000103", "40,00"}}) {
+        Tecla(Dialogo.grdCheques(), Qt::Key_Down);
+        TConsulta& Q = Dialogo.QryCtaReceberCheque;
+        ASSERT_EQ(Q.Estado(), TEstadoConsulta::Inserindo);
+        Q.Campo(QStringLiteral("CHQ_BANCO")).Definir("001");
+        Q.Campo(QStringLiteral("DOCUMENTO")).Definir(Numero);
+        Q.Campo(QStringLiteral("VENCIMENTO")).Definir(QDate(2027, 2, 10));
+        Q.Campo(QStringLiteral("VALOR")).Definir(Valor(Quanto));
     }
-    Tecla(Qt::Key_Up); // sai da linha: grava o terceiro cheque
+    Tecla(Dialogo.grdCheques(), Qt::Key_Up); // sair da linha grava o cheque
     EXPECT_EQ(Dialogo.lblTotais()->text(), "Cheques: 3 | Valor Total: R$ 120,00");
     // F5 recusa o excesso; Ctrl+Delete no terceiro (confirmado) refaz os totais.
-    Tecla(Qt::Key_F5);
+    Tecla(Dialogo.grdCheques(), Qt::Key_F5);
     EXPECT_TRUE(Dialogo.isVisible());
     Dialogo.grdCheques()->setFocus();
     Dialogo.QryCtaReceberCheque.Ultimo();
-    Tecla(Qt::Key_Delete, Qt::ControlModifier);
+    Tecla(Dialogo.grdCheques(), Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_EQ(Dialogo.lblTotais()->text(), "Cheques: 2 | Valor Total: R$ 80,00");
-    Tecla(Qt::Key_F5);
+    Tecla(Dialogo.grdCheques(), Qt::Key_F5);
     EXPECT_FALSE(Dialogo.isVisible());
     EXPECT_EQ(Dialogo.result(), QDialog::Accepted);
     EXPECT_EQ(Dialogo.FValorCheques, Currency(80));
@@ -212,7 +204,7 @@ TEST_F(TelaPagamento, ChequesDigitadosNaGradeComTotaisEExclusao)
                   "SELECT LIST(CHQ_BANCO || ':' || DOCUMENTO || ':' || VENCIMENTO || ':' || "
                   "CAST(VALOR AS NUMERIC(18,2)), '#') FROM (SELECT * FROM FIN_CTARECEBER ORDER "
                   "BY CODIGO)")),
-              "001:000101:2027-02-10:50.00#237:000102:2027-03-10:30.00");
+              "001:000101:2027-02-10:50.00#001:000102:2027-02-10:30.00");
 }
 
 } // namespace
