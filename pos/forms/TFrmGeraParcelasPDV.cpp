@@ -4,7 +4,10 @@
 
 #include "core/forms/TFrmAvisoSistema.h"
 #include "core/forms/TFrmFrameBarraTop.h"
+#include "pos/TModuloPDV.h"
+#include "pos/forms/TFrmProcuraCadastroPDV.h"
 #include "pos/forms/TModeloEdicaoPDV.h"
+#include "platform/ui/ExibicaoDialogo.h"
 #include "platform/ui/Cores.h"
 #include "platform/ui/ProtecaoSlot.h"
 
@@ -46,6 +49,10 @@ TFrmGeraParcelasPDV::TFrmGeraParcelasPDV(TModuloPDV& Modulo, QWidget* Dono)
                    &TFrmGeraParcelasPDV::EditClienteExit);
     LigarProtegido(FUi->EditPagamento, &QLineEdit::editingFinished, this,
                    &TFrmGeraParcelasPDV::EditPagamentoExit);
+    LigarProtegido(FUi->btnProcurarCliente, &QPushButton::clicked, this,
+                   &TFrmGeraParcelasPDV::ProcurarCliente);
+    LigarProtegido(FUi->btnProcurarPagamento, &QPushButton::clicked, this,
+                   &TFrmGeraParcelasPDV::ProcurarFormaPagto);
     LigarProtegido(FUi->btnGerarParcelas, &QPushButton::clicked, this,
                    &TFrmGeraParcelasPDV::btnGerarParcelasClick);
     LigarProtegido(FUi->btnGravar, &QPushButton::clicked, this,
@@ -114,6 +121,12 @@ bool TFrmGeraParcelasPDV::FormKeyDown(QKeyEvent& Tecla)
     case Qt::Key_F3:
         btnGerarParcelasClick();
         return true;
+    case Qt::Key_F8:
+        if (focusWidget() == FUi->EditCliente)
+            ProcurarCliente();
+        else if (focusWidget() == FUi->EditPagamento)
+            ProcurarFormaPagto();
+        return true;
     case Qt::Key_F5:
         btnGravarClick();
         return true;
@@ -138,6 +151,36 @@ void TFrmGeraParcelasPDV::EditPagamentoExit()
 {
     DefinirFormaPagto(FUi->EditPagamento->text().toInt());
     MostrarNomes();
+}
+
+void TFrmGeraParcelasPDV::ProcurarCliente()
+{
+    TFrmProcuraCadastroPDV Procura(
+        FModulo.Conexao(),
+        QStringLiteral("SELECT CODIGO, NOME FROM CAD_CLIENTES WHERE COALESCE(ATIVO, 'SIM') <> "
+                       "'NAO'"),
+        {{QStringLiteral("CODIGO"), QStringLiteral("Código:"), true},
+         {QStringLiteral("NOME"), QStringLiteral("Nome:"), false}},
+        this);
+    if (ExibirModal(Procura) != QDialog::Accepted || Procura.Codigo <= 0)
+        return;
+    FUi->EditCliente->setText(QString::number(Procura.Codigo));
+    EditClienteExit();
+}
+
+void TFrmGeraParcelasPDV::ProcurarFormaPagto()
+{
+    TFrmProcuraCadastroPDV Procura(
+        FModulo.Conexao(),
+        QStringLiteral("SELECT CODIGO, NOME FROM CAD_FORMAPAGTO WHERE TIPO_PAGAMENTO IN "
+                       "('FPCREDITOLOJA', 'FBOLETO')"),
+        {{QStringLiteral("CODIGO"), QStringLiteral("Código"), true},
+         {QStringLiteral("NOME"), QStringLiteral("Nome:"), false}},
+        this);
+    if (ExibirModal(Procura) != QDialog::Accepted || Procura.Codigo <= 0)
+        return;
+    FUi->EditPagamento->setText(QString::number(Procura.Codigo));
+    EditPagamentoExit();
 }
 
 void TFrmGeraParcelasPDV::btnGerarParcelasClick()

@@ -32,6 +32,9 @@ public:
     bool FormKeyDown(QKeyEvent& Tecla);
     void EditClienteExit();
     void EditPagamentoExit();
+    /// F8 ou "...": a pesquisa de clientes ativos ou das formas de crediário e boleto.
+    void ProcurarCliente();
+    void ProcurarFormaPagto();
     void btnGerarParcelasClick();
     void btnGravarClick();
     void btnExcluirClick();

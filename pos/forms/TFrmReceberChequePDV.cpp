@@ -106,7 +106,7 @@ void TFrmReceberChequePDV::MostrarTotais()
 
 bool TFrmReceberChequePDV::FormKeyDown(QKeyEvent& Tecla)
 {
-    const bool NaGrade = FUi->grdCheques->hasFocus();
+    const bool NaGrade = focusWidget() == FUi->grdCheques;
     switch (Tecla.key()) {
     case Qt::Key_F5:
         btnGravarClick();

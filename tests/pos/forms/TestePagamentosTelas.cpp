@@ -143,6 +143,26 @@ TEST_F(TelaPagamento, CrediarioComClienteDigitadoGravaEVoltaAoPagamento)
     EXPECT_TRUE(Avisos().isEmpty()) << Avisos().join('\n').toStdString();
 }
 
+TEST_F(TelaPagamento, CrediarioComClienteEFormaDaPesquisaF8)
+{
+    // Um cliente inativo que viria antes na ordem do nome não aparece na pesquisa.
+    Ambiente.Executar(QStringLiteral("INSERT INTO CAD_CLIENTES (CODIGO, NOME, ATIVO) VALUES (3, "
+                                     "'JOAO AAA INATIVO', 'NAO')"));
+    auto Tela = Pagamento("100,00");
+    Respostas.Teclar({Qt::Key_F4, Qt::Key_F5});
+    // Cliente: F8 e "joao"; forma: Tab, F8 e "boleto"; depois F3 e F5.
+    Respostas.Teclar({Qt::Key_F8, Qt::Key_Tab, Qt::Key_F8, Qt::Key_F3, Qt::Key_F5});
+    Respostas.Digitar(QStringLiteral("joao"), {Qt::Key_Return});
+    Respostas.Digitar(QStringLiteral("boleto"), {Qt::Key_Return});
+    EXPECT_EQ(ExibirModal(*Tela), QDialog::Accepted) << Avisos().join('\n').toStdString();
+    EXPECT_EQ(Respostas.Registros(QStringLiteral("TFrmProcuraCadastroPDV")).size(), 2);
+    EXPECT_EQ(Tela->FParcelas, Currency(100));
+    EXPECT_EQ(Tela->FFormaPagtoParcela, "BOLETO 30");
+    EXPECT_EQ(Ambiente.Texto(QStringLiteral("SELECT CLIENTE || '|' || FORMA_PAGTO || '|' || "
+                                            "VENCIMENTO FROM FIN_CTARECEBER")),
+              "2|23|2027-02-24");
+}
+
 TEST_F(TelaPagamento, CrediarioSemFormaNemClienteRecusa)
 {
     auto Tela = Pagamento("100,00");
