@@ -11,6 +11,8 @@
 #include "tests/pos/PagamentosPDV.h"
 #include "tests/pos/forms/TelaVendaTeste.h"
 
+#include <QAbstractItemModelTester>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -123,6 +125,39 @@ TEST_F(TelaPagamento, CartaoNaoSaiComParcelasPorGravarEF11Apaga)
     EXPECT_EQ(Dialogo.FValorDebito, Currency());
 }
 
+TEST_F(TelaPagamento, DataDoCreditoMudadaNaGradeFicaGravada)
+{
+    Ambiente.Executar(QStringLiteral("UPDATE VENDAS SET ID_FORMAPAGTO = 11 WHERE CODIGO = 500"));
+    Reabrir();
+    TFrmGerarParcelaCartao Dialogo(*Modulo);
+    Dialogo.FValorReceber = Currency(90);
+    Dialogo.FIDVenda = 500;
+    Dialogo.FTipo = QStringLiteral("CREDITO");
+    Dialogo.dsFormaPagto = &Dialogo.QryPesqFormaCredito;
+    Mostrar(Dialogo);
+    QAbstractItemModelTester Tester(Dialogo.grdParcelas()->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_EQ(Dialogo.LbFormaPagamento()->currentText(), "CREDITO 3X");
+    QTest::keyClick(Dialogo.LbFormaPagamento(), Qt::Key_F3);
+    QAbstractItemModel* Modelo = Dialogo.grdParcelas()->model();
+    ASSERT_EQ(Modelo->rowCount(), 3);
+    int Coluna = -1;
+    for (int C = 0; C < Modelo->columnCount(); ++C)
+        if (Modelo->headerData(C, Qt::Horizontal).toString() == "Data do Crédito")
+            Coluna = C;
+    ASSERT_GE(Coluna, 0);
+    // Só a data do crédito se edita; um texto que não é data não muda nada.
+    EXPECT_TRUE(Modelo->flags(Modelo->index(1, Coluna)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(Modelo->setData(Modelo->index(1, Coluna), "31/02/2027"));
+    EXPECT_TRUE(Modelo->setData(Modelo->index(1, Coluna), "05/03/2027"));
+    QTest::keyClick(Dialogo.LbFormaPagamento(), Qt::Key_F5);
+    EXPECT_EQ(Dialogo.result(), QDialog::Accepted);
+    EXPECT_EQ(Dialogo.FValorCredito, Currency(90));
+    EXPECT_EQ(Ambiente.Texto(QStringLiteral("SELECT LIST(VENCIMENTO, '#') FROM (SELECT "
+                                            "VENCIMENTO FROM FIN_CARTAO ORDER BY PARCELA)")),
+              "2027-01-25#2027-03-05#2027-03-26");
+}
+
 TEST_F(TelaPagamento, CrediarioComClienteDigitadoGravaEVoltaAoPagamento)
 {
     Ambiente.Executar(QStringLiteral("UPDATE VENDAS SET ID_FORMAPAGTO = 20, TOTAL_NF = 300 "
@@ -190,6 +225,8 @@ TEST_F(TelaPagamento, ChequesDigitadosNaGradeComTotaisEExclusao)
     Dialogo.FValorReceber = Currency(100);
     Dialogo.FIDVenda = 500;
     Mostrar(Dialogo);
+    QAbstractItemModelTester Tester(Dialogo.grdCheques()->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(Dialogo.EditNomeCliente()->text(), "JOAO DA SILVA");
     // As linhas da grade: seta para baixo na última abre um cheque novo.
     Dialogo.grdCheques()->setFocus();
