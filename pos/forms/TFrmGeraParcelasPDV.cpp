@@ -37,8 +37,7 @@ TFrmGeraParcelasPDV::TFrmGeraParcelasPDV(TModuloPDV& Modulo, QWidget* Dono)
     FUi->EditPagamento->setValidator(new QIntValidator(0, 999999999, this));
     FModelo = new TModeloEdicaoPDV(
         &QryCtaReceber,
-        {QStringLiteral("VENCIMENTO"), QStringLiteral("DOCUMENTO"), QStringLiteral("VALOR")},
-        this);
+        {QStringLiteral("VENCIMENTO"), QStringLiteral("DOCUMENTO"), QStringLiteral("VALOR")}, this);
     LigarGradeEdicao(FUi->grdParcelas, FModelo, [this] { GravarParcela(); });
     ColunasGradePDV(FUi->grdParcelas, FModelo,
                     {{QStringLiteral("DATA"), QStringLiteral("Data")},

@@ -69,8 +69,7 @@ TFrmGerarParcelaCartao::TFrmGerarParcelaCartao(TModuloPDV& Modulo, QWidget* Dono
                     }
                 });
             });
-    FModeloParcelas =
-        new TModeloEdicaoPDV(&QryCartao, {QStringLiteral("VENCIMENTO")}, this);
+    FModeloParcelas = new TModeloEdicaoPDV(&QryCartao, {QStringLiteral("VENCIMENTO")}, this);
     LigarGradeEdicao(FUi->grdParcelas, FModeloParcelas, [this] {
         if (QryCartao.Estado() == TEstadoConsulta::Editando)
             QryCartao.Gravar();

@@ -261,9 +261,9 @@ void TFrmPgtoPDV::ReceberCartao(bool Debito)
         InformacaoSistema(QStringLiteral("Não há saldo para receber"), Titulo);
         return;
     }
-    const Currency Valor =
-        InformarValor(Debito ? QStringLiteral("Cartão de Debito") : QStringLiteral("Cartão de Credito"),
-                      false, mReceber, QStringLiteral("VALOR CARTÃO"));
+    const Currency Valor = InformarValor(Debito ? QStringLiteral("Cartão de Debito")
+                                                : QStringLiteral("Cartão de Credito"),
+                                         false, mReceber, QStringLiteral("VALOR CARTÃO"));
     if (Valor <= Currency())
         return;
     if (Valor > FValorVenda - FRecebido) {

@@ -14,8 +14,7 @@
 TFrmReceberChequePDV* FrmReceberChequePDV = nullptr;
 
 TFrmReceberChequePDV::TFrmReceberChequePDV(TModuloPDV& Modulo, QWidget* Dono)
-    : TDialogoPDV(Dono), TChequesVendaPDV(Modulo),
-      FUi(std::make_unique<Ui::TFrmReceberChequePDV>())
+    : TDialogoPDV(Dono), TChequesVendaPDV(Modulo), FUi(std::make_unique<Ui::TFrmReceberChequePDV>())
 {
     FUi->setupUi(this);
     FrmReceberChequePDV = this;
@@ -28,9 +27,12 @@ TFrmReceberChequePDV::TFrmReceberChequePDV(TModuloPDV& Modulo, QWidget* Dono)
     };
     OnTotais = [this] { MostrarTotais(); };
     FUi->EditCliente->setValidator(new QIntValidator(0, 999999999, this));
-    const QStringList Colunas{QStringLiteral("CHQ_BANCO"),    QStringLiteral("CHQ_AGENCIA"),
-                              QStringLiteral("CHQ_CONTA_CORRENTE"), QStringLiteral("DOCUMENTO"),
-                              QStringLiteral("CHQ_EMITENTE"), QStringLiteral("VENCIMENTO"),
+    const QStringList Colunas{QStringLiteral("CHQ_BANCO"),
+                              QStringLiteral("CHQ_AGENCIA"),
+                              QStringLiteral("CHQ_CONTA_CORRENTE"),
+                              QStringLiteral("DOCUMENTO"),
+                              QStringLiteral("CHQ_EMITENTE"),
+                              QStringLiteral("VENCIMENTO"),
                               QStringLiteral("VALOR")};
     FModelo = new TModeloEdicaoPDV(&QryCtaReceberCheque, Colunas, this);
     LigarGradeEdicao(FUi->grdCheques, FModelo, [this] { GravarCheque(); });

@@ -23,7 +23,8 @@ public:
 
     Qt::ItemFlags flags(const QModelIndex& Indice) const override;
     QVariant data(const QModelIndex& Indice, int Papel = Qt::DisplayRole) const override;
-    bool setData(const QModelIndex& Indice, const QVariant& Valor, int Papel = Qt::EditRole) override;
+    bool setData(const QModelIndex& Indice, const QVariant& Valor,
+                 int Papel = Qt::EditRole) override;
 
 private:
     QSet<QString> FEditaveis;

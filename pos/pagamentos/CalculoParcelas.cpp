@@ -53,7 +53,8 @@ QString MensagemSemPrazos()
                           "Verique o cadastro da forma de pagamento, no campo \"PRAZOS\" ");
 }
 
-TParcelamento CalcularParcelas(Currency Valor, const TFormaParcelamento& Forma, const QDate& Emissao)
+TParcelamento CalcularParcelas(Currency Valor, const TFormaParcelamento& Forma,
+                               const QDate& Emissao)
 {
     TParcelamento R;
     const int Quantidade = int(Forma.Dias.size());

@@ -34,9 +34,9 @@ struct TParcelaCalculada
 /// O resultado de um parcelamento: as parcelas, ou a recusa (Recusa não vazia, nada a gravar).
 struct TParcelamento
 {
-    Currency Total;       ///< o valor com acréscimo e desconto (quatro casas)
+    Currency Total;        ///< o valor com acréscimo e desconto (quatro casas)
     Currency ValorParcela; ///< a parcela comum (duas casas)
-    Currency Centavos;    ///< a sobra do arredondamento, que vai na última parcela
+    Currency Centavos;     ///< a sobra do arredondamento, que vai na última parcela
     QList<TParcelaCalculada> Parcelas;
     QString Recusa;
 };
@@ -48,4 +48,5 @@ QString MensagemSemPrazos();
 /// arredondada a duas casas (meio-par) e a sobra na última. Vencimento: Emissao + DIAS; com dia
 /// fixo, esse dia no mês da data calculada (o último dia do mês quando o mês não o tem). Uma
 /// parcela abaixo da mínima recusa tudo.
-TParcelamento CalcularParcelas(Currency Valor, const TFormaParcelamento& Forma, const QDate& Emissao);
+TParcelamento CalcularParcelas(Currency Valor, const TFormaParcelamento& Forma,
+                               const QDate& Emissao);

@@ -159,7 +159,8 @@ void TChequesVendaPDV::GravarCheque()
     }
     Q.Campo(QStringLiteral("CLIENTE")).Definir(ChaveOuNulo(Cliente()));
     if (Q.Estado() == TEstadoConsulta::Editando)
-        Q.Campo(QStringLiteral("VALOR_SALDO")).Definir(Q.Campo(QStringLiteral("VALOR")).AsCurrency());
+        Q.Campo(QStringLiteral("VALOR_SALDO"))
+            .Definir(Q.Campo(QStringLiteral("VALOR")).AsCurrency());
     Q.Gravar();
     AtualizarTotaisCheques();
 }

@@ -212,9 +212,8 @@ void TParcelasCartaoPDV::GerarParcelas()
     const int Codigo = InteiroVenda(Venda, "CODIGO");
     const int Bandeira =
         QryBandeira.Vazia() ? 0 : QryBandeira.Campo(QStringLiteral("IDDIDU")).AsInteger();
-    const QString Especie = dsFormaPagto == &QryPesqFormaDebito
-                                ? QStringLiteral("CARTAO DEBITO")
-                                : QStringLiteral("CARTAO CREDITO");
+    const QString Especie = dsFormaPagto == &QryPesqFormaDebito ? QStringLiteral("CARTAO DEBITO")
+                                                                : QStringLiteral("CARTAO CREDITO");
     const QDateTime Agora = QDateTime::currentDateTime();
     // Todas as parcelas ou nenhuma.
     TTransacaoPDV Transacao(FModulo.Conexao());
@@ -225,14 +224,16 @@ void TParcelasCartaoPDV::GerarParcelas()
             "VENCIMENTO, TIPO, TIPO_CARTAO, DATA_CRIACAO, DATA_ATUALIZACAO, QUITADO, ESPECIE, "
             "CARTAO_NSU, CARTAO_BANDEIRA, DOCUMENTO, VENDEDOR, CLIENTE, NOTAFISCAL, DATA, "
             "HISTORICO) VALUES (:EMPRESA, :IDVENDA, :IDOPERADOR, :VALOR, :FORMA_PAGTO, :PARCELA, "
-            ":VENCIMENTO, 'RECEBER', :TIPO_CARTAO, :CRIACAO, :ATUALIZACAO, 'NAO', :ESPECIE, :CARTAO_NSU, "
+            ":VENCIMENTO, 'RECEBER', :TIPO_CARTAO, :CRIACAO, :ATUALIZACAO, 'NAO', :ESPECIE, "
+            ":CARTAO_NSU, "
             ":CARTAO_BANDEIRA, :DOCUMENTO, :VENDEDOR, :CLIENTE, :NOTAFISCAL, :DATA, :HISTORICO)"));
     for (const TParcelaCalculada& P : R.Parcelas) {
         Inserir.Param(QStringLiteral("EMPRESA"), Empresa());
         Inserir.Param(QStringLiteral("IDVENDA"), FIDVenda);
         Inserir.Param(QStringLiteral("IDOPERADOR"), ChaveOuNulo(FUsuario ? FUsuario->ID() : 0));
         Inserir.Param(QStringLiteral("VALOR"), P.Valor);
-        Inserir.Param(QStringLiteral("FORMA_PAGTO"), QryFormaPagto.Campo(QStringLiteral("CODIGO")).Valor());
+        Inserir.Param(QStringLiteral("FORMA_PAGTO"),
+                      QryFormaPagto.Campo(QStringLiteral("CODIGO")).Valor());
         Inserir.Param(QStringLiteral("PARCELA"), P.Numero);
         Inserir.Param(QStringLiteral("VENCIMENTO"), P.Vencimento);
         Inserir.Param(QStringLiteral("TIPO_CARTAO"), FTipo);
@@ -329,10 +330,9 @@ void TParcelasCartaoPDV::ExcluirParcelas()
         Informar(QStringLiteral("não há dados para excluir"));
         return;
     }
-    if (!OnPerguntar ||
-        !OnPerguntar(QStringLiteral("Confirmação"), QString(),
-                     QStringLiteral("Tem certeza de que deseja excluir parcelas?"),
-                     QStringLiteral("PERGUNTA"), QStringLiteral("EXCLUIR")))
+    if (!OnPerguntar || !OnPerguntar(QStringLiteral("Confirmação"), QString(),
+                                     QStringLiteral("Tem certeza de que deseja excluir parcelas?"),
+                                     QStringLiteral("PERGUNTA"), QStringLiteral("EXCLUIR")))
         return;
     struct TReabrir
     {

@@ -275,10 +275,9 @@ bool TParcelasCrediarioPDV::ExcluirParcelas()
         Informar(QStringLiteral("não há dados para excluir"));
         return false;
     }
-    if (!OnPerguntar ||
-        !OnPerguntar(QStringLiteral("Conta a Receber"), QString(),
-                     QStringLiteral("Excluir faturas?"), QStringLiteral("PERGUNTA"),
-                     QStringLiteral("EXCLUIR")))
+    if (!OnPerguntar || !OnPerguntar(QStringLiteral("Conta a Receber"), QString(),
+                                     QStringLiteral("Excluir faturas?"), QStringLiteral("PERGUNTA"),
+                                     QStringLiteral("EXCLUIR")))
         return false;
     QryCtaReceber.Fechar();
     struct TReabrir

@@ -31,13 +31,14 @@ struct VendaAPrazo
     /// As linhas de uma tabela de títulos da venda: "PARCELA|VALOR|VENCIMENTO|DOCUMENTO".
     QStringList Linhas(const char* Tabela, const char* Especie)
     {
-        return A.Texto(QStringLiteral("SELECT LIST(L, '#') FROM (SELECT PARCELA || '|' || "
-                                      "CAST(VALOR AS NUMERIC(18,2)) || '|' || VENCIMENTO || '|' "
-                                      "|| DOCUMENTO AS L FROM %1 WHERE IDVENDA = %2 AND ESPECIE "
-                                      "= '%3' ORDER BY CODIGO)")
-                           .arg(QLatin1String(Tabela))
-                           .arg(Codigo)
-                           .arg(QLatin1String(Especie)))
+        return A
+            .Texto(QStringLiteral("SELECT LIST(L, '#') FROM (SELECT PARCELA || '|' || "
+                                  "CAST(VALOR AS NUMERIC(18,2)) || '|' || VENCIMENTO || '|' "
+                                  "|| DOCUMENTO AS L FROM %1 WHERE IDVENDA = %2 AND ESPECIE "
+                                  "= '%3' ORDER BY CODIGO)")
+                       .arg(QLatin1String(Tabela))
+                       .arg(Codigo)
+                       .arg(QLatin1String(Especie)))
             .split(u'#', Qt::SkipEmptyParts);
     }
     QString Doc(int Parcela) const
@@ -110,16 +111,18 @@ TEST(PagamentosPDV, LinhaDoCartaoGravadaComBandeiraNSUEVenda)
     Cartao C(V, "40,00", true);
     ASSERT_TRUE(C.P.QryBandeira.Localizar(QStringLiteral("IDDIDU"), 5)); // Elo
     ASSERT_TRUE(C.P.Parcelar(10, QStringLiteral("NSU-77")));
-    EXPECT_EQ(V.A.Texto(QStringLiteral(
-                  "SELECT EMPRESA || '|' || IDOPERADOR || '|' || FORMA_PAGTO || '|' || TIPO || "
-                  "'|' || TIPO_CARTAO || '|' || QUITADO || '|' || ESPECIE || '|' || CARTAO_NSU || "
-                  "'|' || CARTAO_BANDEIRA || '|' || VENDEDOR || '|' || CLIENTE || '|' || "
-                  "NOTAFISCAL || '|' || DATA || '|' || HISTORICO || '|' || COALESCE(CARTAO_CNPJ, "
-                  "'-') FROM FIN_CARTAO WHERE IDVENDA = %1")
-                  .arg(V.Codigo)),
-              QStringLiteral("1|1|10|RECEBER|DEBITO|NAO|CARTAO DEBITO|NSU-77|5|1|2|55|2027-01-25|"
-                             "ORIGEM: NFC-e | CÓDIGO DA VENDA: %1|-")
-                  .arg(V.Codigo));
+    EXPECT_EQ(
+        V.A.Texto(
+            QStringLiteral(
+                "SELECT EMPRESA || '|' || IDOPERADOR || '|' || FORMA_PAGTO || '|' || TIPO || "
+                "'|' || TIPO_CARTAO || '|' || QUITADO || '|' || ESPECIE || '|' || CARTAO_NSU || "
+                "'|' || CARTAO_BANDEIRA || '|' || VENDEDOR || '|' || CLIENTE || '|' || "
+                "NOTAFISCAL || '|' || DATA || '|' || HISTORICO || '|' || COALESCE(CARTAO_CNPJ, "
+                "'-') FROM FIN_CARTAO WHERE IDVENDA = %1")
+                .arg(V.Codigo)),
+        QStringLiteral("1|1|10|RECEBER|DEBITO|NAO|CARTAO DEBITO|NSU-77|5|1|2|55|2027-01-25|"
+                       "ORIGEM: NFC-e | CÓDIGO DA VENDA: %1|-")
+            .arg(V.Codigo));
     // Gravar: a venda guarda forma, bandeira e NSU; o débito volta pela soma das linhas.
     ASSERT_TRUE(C.P.Gravar());
     EXPECT_EQ(C.P.FValorDebito, Currency(40));
@@ -384,7 +387,8 @@ TEST(PagamentosPDV, CartoesCrediarioEChequeNaNFCeENoCaixa)
     TBalcaoFiscal B;
     CadastrarFormasPagamento(B.A);
     const int Venda = B.Vender(); // 87,35
-    const auto CartaoPago = [&B, Venda](bool Debito, int Forma, const char* NSU, const char* Quanto) {
+    const auto CartaoPago = [&B, Venda](bool Debito, int Forma, const char* NSU,
+                                        const char* Quanto) {
         TParcelasCartaoPDV P(*B.A.Modulo);
         P.FIDVenda = Venda;
         P.FValorReceber = Valor(Quanto);
@@ -432,21 +436,22 @@ TEST(PagamentosPDV, CartoesCrediarioEChequeNaNFCeENoCaixa)
     QStringList Pagamentos;
     for (int I = 0; I < Nota.NFe().pag.Count(); ++I) {
         const auto& Pag = Nota.NFe().pag[I];
-        Pagamentos << QStringLiteral("%1|%2|%3")
-                          .arg(int(Pag.tPag))
-                          .arg(Pag.vPag.ToString(2), Pag.cAut);
+        Pagamentos
+            << QStringLiteral("%1|%2|%3").arg(int(Pag.tPag)).arg(Pag.vPag.ToString(2), Pag.cAut);
     }
     EXPECT_EQ(Pagamentos.size(), 4) << Pagamentos.join('\n').toStdString();
-    for (const char* Codigo : {"<tPag>05</tPag>", "<tPag>02</tPag>", "<tPag>03</tPag>",
-                               "<tPag>04</tPag>", "<cAut>111</cAut>", "<cAut>222</cAut>",
-                               "<vPag>17.35</vPag>", "<vPag>30.00</vPag>"})
+    for (const char* Codigo :
+         {"<tPag>05</tPag>", "<tPag>02</tPag>", "<tPag>03</tPag>", "<tPag>04</tPag>",
+          "<cAut>111</cAut>", "<cAut>222</cAut>", "<vPag>17.35</vPag>", "<vPag>30.00</vPag>"})
         EXPECT_TRUE(Xml.contains(Codigo)) << Codigo;
-    EXPECT_EQ(B.A.Texto(QStringLiteral(
-                  "SELECT LIST(TIPO_MOVIMENTO || ':' || CAST(VLR_CREDITO AS NUMERIC(18,2)), '#') "
-                  "FROM (SELECT * FROM CAIXA_MOVIMENTO WHERE ID_VENDA = %1 ORDER BY CODIGO)")
-                  .arg(Venda)),
-              QStringLiteral("CARTÃO DÉBITO:20.00#CARTÃO CRÉDITO:30.00#A PRAZO:20.00#"
-                             "CHEQUE:17.35"));
+    EXPECT_EQ(
+        B.A.Texto(
+            QStringLiteral(
+                "SELECT LIST(TIPO_MOVIMENTO || ':' || CAST(VLR_CREDITO AS NUMERIC(18,2)), '#') "
+                "FROM (SELECT * FROM CAIXA_MOVIMENTO WHERE ID_VENDA = %1 ORDER BY CODIGO)")
+                .arg(Venda)),
+        QStringLiteral("CARTÃO DÉBITO:20.00#CARTÃO CRÉDITO:30.00#A PRAZO:20.00#"
+                       "CHEQUE:17.35"));
 }
 
 } // namespace

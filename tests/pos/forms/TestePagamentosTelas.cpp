@@ -173,8 +173,9 @@ TEST_F(TelaPagamento, CrediarioComClienteDigitadoGravaEVoltaAoPagamento)
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM FIN_CTARECEBER WHERE ESPECIE = 'CREDITOLOJA' AND "
                      "VALOR = 100 AND CLIENTE = 2"),
               3);
-    EXPECT_EQ(Ambiente.Texto(QStringLiteral("SELECT CLIENTE_CPFCNPJ FROM VENDAS WHERE CODIGO = 500")),
-              "12345678909");
+    EXPECT_EQ(
+        Ambiente.Texto(QStringLiteral("SELECT CLIENTE_CPFCNPJ FROM VENDAS WHERE CODIGO = 500")),
+        "12345678909");
     EXPECT_TRUE(Avisos().isEmpty()) << Avisos().join('\n').toStdString();
 }
 
