@@ -6,7 +6,11 @@
 #include "core/forms/TFrmFrameBarraTop.h"
 #include "core/ObjetosGlobais.h"
 #include "core/TParametros.h"
+#include "pos/TModuloPDV.h"
+#include "pos/forms/TFrmGeraParcelasPDV.h"
+#include "pos/forms/TFrmGerarParcelaCartao.h"
 #include "pos/forms/TFrmPagamentoPIXPDV.h"
+#include "pos/forms/TFrmReceberChequePDV.h"
 #include "pos/forms/TFrmRecebimento.h"
 #include "platform/ui/Cores.h"
 #include "platform/ui/ExibicaoDialogo.h"
@@ -14,6 +18,9 @@
 #include "platform/util/Formatos.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
+
+#include <stdexcept>
 
 TFrmPgtoPDV* FrmPgtoPDV = nullptr;
 
@@ -23,6 +30,22 @@ QString Reais(Currency Valor)
 {
     return QStringLiteral("R$ ") + FormatarValor(Valor, 2);
 }
+
+TModuloPDV& Modulo()
+{
+    if (!ModuloPDV)
+        throw std::runtime_error("O módulo de dados do PDV não está aberto.");
+    return *ModuloPDV;
+}
+
+/// Roda Fim ao sair do escopo, também quando o diálogo falha (uma falha de Fim vai à caixa de
+/// erro padrão).
+template <typename F> struct TAoFim
+{
+    F Fim;
+    ~TAoFim() { ExecutarProtegido(Fim); }
+};
+template <typename F> TAoFim(F) -> TAoFim<F>;
 
 } // namespace
 
@@ -38,12 +61,16 @@ TFrmPgtoPDV::TFrmPgtoPDV(QWidget* Dono)
     PintarBarraBotoes(*FUi->pnBotoes);
     LigarProtegido(FUi->btnDinheiro, &QPushButton::clicked, this, &TFrmPgtoPDV::ReceberDinheiro);
     LigarProtegido(FUi->btnPIX, &QPushButton::clicked, this, &TFrmPgtoPDV::btnPIXClick);
+    LigarProtegido(FUi->btnCartoDebito, &QPushButton::clicked, this,
+                   &TFrmPgtoPDV::ReceberCartaoDebito);
+    LigarProtegido(FUi->btnCartoCredito, &QPushButton::clicked, this,
+                   &TFrmPgtoPDV::ReceberCartaoCredito);
+    LigarProtegido(FUi->btnParcelar, &QPushButton::clicked, this, &TFrmPgtoPDV::ReceberParcelado);
+    LigarProtegido(FUi->btnCheque, &QPushButton::clicked, this, &TFrmPgtoPDV::ReceberCheque);
     LigarProtegido(FUi->btnOk, &QPushButton::clicked, this, &TFrmPgtoPDV::ConcluirPagamento);
     LigarProtegido(FUi->btnLimpPagamento, &QPushButton::clicked, this,
                    &TFrmPgtoPDV::btnLimpPagamentoClick);
     LigarProtegido(FUi->btnSair, &QPushButton::clicked, this, &TFrmPgtoPDV::btnSairClick);
-    // Cartões, crediário e cheque abrem os seus diálogos quando eles existirem; até lá as
-    // teclas e os botões não fazem nada.
     setResult(QDialog::Rejected);
     LimparValores();
     RegistrarTeclas([this](QKeyEvent& Tecla) { return FormKeyDown(Tecla); });
@@ -108,6 +135,18 @@ bool TFrmPgtoPDV::FormKeyDown(QKeyEvent& Tecla)
     case Qt::Key_F1:
         ReceberDinheiro();
         return true;
+    case Qt::Key_F2:
+        ReceberCartaoDebito();
+        return true;
+    case Qt::Key_F3:
+        ReceberCartaoCredito();
+        return true;
+    case Qt::Key_F4:
+        ReceberParcelado();
+        return true;
+    case Qt::Key_F6:
+        ReceberCheque();
+        return true;
     case Qt::Key_F5:
         ConcluirPagamento();
         return true;
@@ -120,10 +159,6 @@ bool TFrmPgtoPDV::FormKeyDown(QKeyEvent& Tecla)
     case Qt::Key_Escape:
         btnSairClick();
         return true;
-    case Qt::Key_F2:
-    case Qt::Key_F3:
-    case Qt::Key_F4:
-    case Qt::Key_F6:
     case Qt::Key_Return:
     case Qt::Key_Enter:
         return true;
@@ -257,6 +292,84 @@ void TFrmPgtoPDV::ReceberPIX()
         FPIX += Valor;
     CalcularTotais();
     ConcluirPagamento();
+}
+
+void TFrmPgtoPDV::ReceberCartaoDebito()
+{
+    ReceberCartao(true);
+}
+
+void TFrmPgtoPDV::ReceberCartaoCredito()
+{
+    ReceberCartao(false);
+}
+
+void TFrmPgtoPDV::ReceberCartao(bool Debito)
+{
+    const QString Titulo = QStringLiteral("Gerar Parcelas Cartão de Cradito ou Debito");
+    if (FRecebido >= FValorVenda) {
+        InformacaoSistema(QStringLiteral("Não há saldo para receber"), Titulo);
+        return;
+    }
+    const Currency Valor = InformarValor(Debito ? QStringLiteral("Cartão de Debito")
+                                                : QStringLiteral("Cartão de Credito"),
+                                         false, mReceber, QStringLiteral("VALOR CARTÃO"));
+    if (Valor <= Currency())
+        return;
+    if (Valor > FValorVenda - FRecebido) {
+        InformacaoSistema(QStringLiteral("Não há saldo para receber"), Titulo);
+        return;
+    }
+    (Debito ? FDebito : FCredito) = Currency();
+    TFrmGerarParcelaCartao Dialogo(Modulo(), this);
+    Dialogo.FValorReceber = Valor;
+    Dialogo.FIDVenda = FIDVenda;
+    Dialogo.FTipo = Debito ? QStringLiteral("DEBITO") : QStringLiteral("CREDITO");
+    Dialogo.dsFormaPagto = Debito ? &Dialogo.QryPesqFormaDebito : &Dialogo.QryPesqFormaCredito;
+    // As duas espécies voltam das linhas: o F11 do diálogo pode ter apagado a fatura da outra.
+    const TAoFim Fim{[&] {
+        Dialogo.LerSomas();
+        FDebito = Dialogo.FValorDebito;
+        FCredito = Dialogo.FValorCredito;
+        CalcularTotais();
+    }};
+    ExibirModal(Dialogo);
+}
+
+void TFrmPgtoPDV::ReceberParcelado()
+{
+    if (FRecebido >= FValorVenda) {
+        InformacaoSistema(QStringLiteral("Não há saldo para receber"),
+                          QStringLiteral("Gerar Parcelas"));
+        return;
+    }
+    FParcelas = Currency();
+    TFrmGeraParcelasPDV Dialogo(Modulo(), this);
+    Dialogo.FValorReceber = mReceber;
+    Dialogo.FIDVenda = FIDVenda;
+    const TAoFim Fim{[&] {
+        FParcelas = Dialogo.FValorParcelas;
+        FFormaPagtoParcela = Dialogo.EditNomeFormaPagto()->text();
+        CalcularTotais();
+    }};
+    ExibirModal(Dialogo);
+}
+
+void TFrmPgtoPDV::ReceberCheque()
+{
+    if (FRecebido >= FValorVenda) {
+        InformacaoSistema(QStringLiteral("Não há saldo para receber"),
+                          QStringLiteral("Recebiemnto em Cheque"));
+        return;
+    }
+    TFrmReceberChequePDV Dialogo(Modulo(), this);
+    Dialogo.FValorReceber = mReceber;
+    Dialogo.FIDVenda = FIDVenda;
+    const TAoFim Fim{[&] {
+        FCheque = Dialogo.FValorCheques;
+        CalcularTotais();
+    }};
+    ExibirModal(Dialogo);
 }
 
 void TFrmPgtoPDV::ConcluirPagamento()

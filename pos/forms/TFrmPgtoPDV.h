@@ -44,6 +44,14 @@ public:
     Currency InformarValor(const QString& Caption, bool Cartao, Currency Valor,
                            const QString& Tipo);
     void ReceberDinheiro();
+    /// F2 e F3: o valor do cartão e o diálogo das parcelas; os totais dos dois cartões voltam
+    /// das linhas em aberto da venda.
+    void ReceberCartaoDebito();
+    void ReceberCartaoCredito();
+    /// F4: o diálogo do crediário com o que falta receber.
+    void ReceberParcelado();
+    /// F6: o diálogo dos cheques com o que falta receber.
+    void ReceberCheque();
     /// F7: confere a conta PIX da empresa e o saldo antes de ReceberPIX.
     void btnPIXClick();
     /// Pede o valor e mostra o QR Code do PIX; o valor confirmado soma ao FPIX.
@@ -81,6 +89,7 @@ protected:
     void showEvent(QShowEvent* Evento) override;
 
 private:
+    void ReceberCartao(bool Debito);
     std::unique_ptr<Ui::TFrmPgtoPDV> FUi;
 };
 
