@@ -8,12 +8,9 @@
 #include "pos/RotinasAuxiliares.h"
 #include "tests/support/TCertificadosTeste.h"
 
-TBalcaoFiscal::TBalcaoFiscal()
+void LigarSefazLocal(TModuloPDV& Modulo, TSefazLocal& Sefaz)
 {
-    qputenv("ORVI_DRIVE", A.Pasta.path().toUtf8());
-    A.Modulo->SetCertificado(true);
-    A.Modulo->CriarPastasNFCe();
-    TConfiguracoesNFe& Conf = A.Modulo->DIDuNFe1.Configuracoes();
+    TConfiguracoesNFe& Conf = Modulo.DIDuNFe1.Configuracoes();
     Conf.Geral().SetIdCSC(QString::number(Sefaz.Autorizador.IdCSC).rightJustified(6, u'0'));
     Conf.Geral().SetCSC(Sefaz.Autorizador.CSC);
     Conf.WebServices().SetAmbiente(TpcnTipoAmbiente::taProducao);
@@ -26,6 +23,27 @@ TBalcaoFiscal::TBalcaoFiscal()
     Conf.Certificados().SetArquivoPFX(QString());
     Conf.Certificados().SetDadosPFX(TCertificadosTeste::Instancia().Empresa().PFX("1234"));
     Conf.Certificados().SetSenha("1234");
+}
+
+QMap<QByteArray, QByteArray> RoteiroEpsonPronta()
+{
+    const auto H = [](const char* Hex) { return QByteArray::fromHex(Hex); };
+    return {{H("100401"), H("16")},
+            {H("100402"), H("12")},
+            {H("100404"), H("12")},
+            {H("1d4942"), QByteArray("_EPSON\0", 7)},
+            {H("1d4941"), QByteArray("_1.05 ESC/POS\0", 14)},
+            {H("1d4943"), QByteArray("_TM-T20X\0", 9)},
+            {H("1d4944"), QByteArray("_X5E1234567\0", 12)},
+            {H("1d4932"), H("02")}};
+}
+
+TBalcaoFiscal::TBalcaoFiscal()
+{
+    qputenv("ORVI_DRIVE", A.Pasta.path().toUtf8());
+    A.Modulo->SetCertificado(true);
+    A.Modulo->CriarPastasNFCe();
+    LigarSefazLocal(*A.Modulo, Sefaz);
     EnderecoTesteInternet = {QStringLiteral("127.0.0.1"), quint16(Internet.Porta())};
     A.Venda->NFCePreparaImpressora();
     A.Modulo->DIDuPosPrinter1.OnEnviarStringDevice = [this](const QByteArray& Bytes, bool&) {

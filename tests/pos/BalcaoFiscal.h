@@ -6,8 +6,18 @@
 #include "tests/support/TPortasTeste.h"
 
 #include <QByteArray>
+#include <QMap>
 
 class NotaFiscal;
+class TModuloPDV;
+
+/// Liga o motor do módulo de dados, já configurado pelo SetCertificado, à SEFAZ local:
+/// certificado de teste, CSC da autorizadora, produção e respostas rápidas.
+void LigarSefazLocal(TModuloPDV& Modulo, TSefazLocal& Sefaz);
+
+/// As respostas de uma Epson pronta a imprimir, para TImpressoraFalsaTCP: status sem
+/// problemas, a identificação e nenhum leitor de cheque.
+QMap<QByteArray, QByteArray> RoteiroEpsonPronta();
 
 /// O terminal fiscal "CAIXA01" ligado à SEFAZ local (produção, SP) com o certificado de teste;
 /// o teste de internet conecta numa escuta de loopback; os bytes do DANFCe ficam em Cupom; o
