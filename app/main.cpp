@@ -14,6 +14,7 @@
 #include "core/forms/TFrmAvisoSistema.h"
 #include "core/forms/TFrmPrincipal.h"
 #include "core/forms/TFrmSplash.h"
+#include "platform/report/forms/TFrmVisualizacaoRelatorio.h"
 #include "platform/ui/EncerramentoPorSinal.h"
 #include "pos/forms/RegistroFormulariosPDV.h"
 
@@ -72,6 +73,8 @@ int main(int argc, char* argv[])
     FrmSplash->LblBarraTitulo()->setText(QStringLiteral("[iniciando...]"));
     QApplication::processEvents();
 
+    // A visualização e o diálogo de impressão dos relatórios (o DANFCe em bobina, os DANFE).
+    RegistrarVisualizacaoRelatorio();
     RegistrarFormulariosCore();
     RegistrarFormulariosPDV();
     RegistrarFormulariosFiscal();

@@ -85,7 +85,9 @@ void TNFCeService::PrepararImpressora(TModuloPDV& Modulo, TDIDuPosPrinter& P)
     P.SetCortaPapel(true);
     P.SetIgnorarTags(false);
     P.SetTraduzirTags(true);
-    P.SetVerificarImpressora(false);
+    // O status é lido antes do DANFCe: uma impressora desligada numa porta serial ou de rede
+    // aceita os bytes calada, e o cupom não pode passar por impresso sem aviso.
+    P.SetVerificarImpressora(true);
 }
 
 void TNFCeService::DIDuNFeStatusChange()

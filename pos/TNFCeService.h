@@ -63,7 +63,8 @@ public:
     void AtualizarVenda();
     void ConfigurarImpressora();
     /// Liga a impressora P ao DANFCe ESC/POS do módulo (que vira o DANFE do motor) e a
-    /// configura pela linha do terminal (modelo, porta, 48 colunas, tempo de 10 s).
+    /// configura pela linha do terminal (modelo, porta, 48 colunas, tempo de 10 s, status lido
+    /// antes de cada impressão).
     static void PrepararImpressora(TModuloPDV& Modulo, TDIDuPosPrinter& P);
 
     TClienteRecord mCliente;

@@ -483,6 +483,10 @@ void TDIDuPosPrinter::Imprimir(const QString& AString, bool PulaLinha, bool Deco
             Problema = QStringLiteral("Desligada");
         else if (Status.Contem(stErro))
             Problema = QStringLiteral("em Erro");
+        // Uma porta que aceita os bytes e não responde é a impressora desligada ou solta: o
+        // trabalho não segue como se tivesse sido impresso.
+        else if (Status.Contem(stErroLeitura))
+            Problema = QStringLiteral("Sem Resposta");
         if (!Problema.isEmpty()) {
             FBuffer.Clear();
             throw EPosPrinterException(QStringLiteral("Impressora ") + Problema);

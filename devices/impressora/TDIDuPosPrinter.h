@@ -87,6 +87,8 @@ public:
     void SetLinhasBuffer(int Valor) { FLinhasBuffer = Valor; }
     bool ControlePorta() const { return FControlePorta; }
     void SetControlePorta(bool Valor) { FControlePorta = Valor; }
+    /// Lê o status antes de cada Imprimir: tampa aberta, sem papel, desligada, em erro ou sem
+    /// resposta (nas portas que respondem, dentro do TimeOut do dispositivo) recusam o trabalho.
     bool VerificarImpressora() const { return FVerificarImpressora; }
     void SetVerificarImpressora(bool Valor) { FVerificarImpressora = Valor; }
     QString ArqLOG() const { return FArqLOG; }

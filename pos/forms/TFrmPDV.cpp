@@ -398,6 +398,7 @@ void TFrmPDV::FormShow()
     // A pesquisa de produtos abre aqui, não na criação: criar a tela (para ler o título, por
     // exemplo) não exige o banco.
     FVenda->PrepararPesquisaProduto();
+    ModuloPDV->CriarPastasNFCe();
     FVenda->CheckTblMovimento();
     FVenda->ConfigurarBalanca();
     const QString Tipo = FVenda->GetInformacoes();
@@ -408,6 +409,8 @@ void TFrmPDV::FormShow()
                                 (FUsuario ? FUsuario->Nome() : QString()));
     }
     setWindowTitle(Tipo);
+    // A impressora do terminal abre a gaveta; a do serviço imprime o DANFCe.
+    FVenda->NFCePreparaImpressora();
     FNFCeService->ConfigurarImpressora();
     ModuloPDV->SetCertificado(FVenda->FTipoVendaFiscal);
 }

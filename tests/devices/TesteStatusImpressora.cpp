@@ -71,6 +71,8 @@ TEST(StatusImpressora, BitsDasRespostasEVerificarImpressora)
          {stOffLine, stErro},
          "Impressora Desligada"},
         {"em erro", {{H("100401"), H("36")}}, {stErro}, "Impressora em Erro"},
+        // Desligada ou solta: a porta aceita a consulta e nada volta.
+        {"sem resposta", {{H("100401"), QByteArray()}}, {stErroLeitura}, "Impressora Sem Resposta"},
         {"imprimindo",
          {{H("100401"), H("56")}, {H("100402"), H("1a")}},
          {stImprimindo},

@@ -8,6 +8,19 @@
 #include "pos/RotinasAuxiliares.h"
 #include "tests/support/TCertificadosTeste.h"
 
+QMap<QByteArray, QByteArray> RoteiroEpsonPronta()
+{
+    const auto H = [](const char* Hex) { return QByteArray::fromHex(Hex); };
+    return {{H("100401"), H("16")},
+            {H("100402"), H("12")},
+            {H("100404"), H("12")},
+            {H("1d4942"), QByteArray("_EPSON\0", 7)},
+            {H("1d4941"), QByteArray("_1.05 ESC/POS\0", 14)},
+            {H("1d4943"), QByteArray("_TM-T20X\0", 9)},
+            {H("1d4944"), QByteArray("_X5E1234567\0", 12)},
+            {H("1d4932"), H("02")}};
+}
+
 TBalcaoFiscal::TBalcaoFiscal(bool Fiscal) : A(Fiscal)
 {
     qputenv("ORVI_DRIVE", A.Pasta.path().toUtf8());

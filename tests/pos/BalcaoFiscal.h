@@ -6,9 +6,14 @@
 #include "tests/support/TPortasTeste.h"
 
 #include <QByteArray>
+#include <QMap>
 
 class NotaFiscal;
 class TDIDuNFe;
+
+/// As respostas de uma Epson pronta a imprimir, para TImpressoraFalsaTCP: status sem
+/// problemas, a identificação e nenhum leitor de cheque.
+QMap<QByteArray, QByteArray> RoteiroEpsonPronta();
 
 /// O terminal fiscal "CAIXA01" ligado à SEFAZ local (produção, SP) com o certificado de teste;
 /// o teste de internet conecta numa escuta de loopback; os bytes do DANFCe ficam em Cupom; o

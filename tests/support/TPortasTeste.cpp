@@ -20,6 +20,10 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#ifdef ORVI_COM_CUPS
+#include <cups/cups.h>
+#endif
+
 namespace {
 
 /// Lê de um descritor até NumBytes ou até o tempo passar (NumBytes <= 0: até fechar).
@@ -220,8 +224,22 @@ int TEscutaTCP::PortaFechada()
 
 // ---------------------------------------------------------------- CUPS
 
+namespace {
+
+/// A libcups guarda o primeiro servidor que usou no processo; sem isso o CUPS_SERVER de um
+/// teste seguinte não valeria.
+void EsquecerServidorCups()
+{
+#ifdef ORVI_COM_CUPS
+    cupsSetServer(nullptr);
+#endif
+}
+
+} // namespace
+
 TCupsTeste::TCupsTeste() : FPasta(QStringLiteral("/tmp/orvi-cups-XXXXXX"))
 {
+    EsquecerServidorCups();
     const QString Cupsd = QStandardPaths::findExecutable(
         QStringLiteral("cupsd"), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
     if (Cupsd.isEmpty()) {
@@ -292,6 +310,7 @@ TCupsTeste::TCupsTeste() : FPasta(QStringLiteral("/tmp/orvi-cups-XXXXXX"))
 
 TCupsTeste::~TCupsTeste()
 {
+    EsquecerServidorCups();
     if (FCupsd.state() != QProcess::NotRunning) {
         FCupsd.terminate();
         if (!FCupsd.waitForFinished(10000)) {
