@@ -48,7 +48,12 @@ function(orvi_test name)
     target_link_libraries(orvi_tests_${name} PRIVATE ${A_LIBS} orvi::test_support GTest::gtest
         GTest::gtest_main)
     # Os testes incluem quase todos o gtest e o QtCore: um cabeçalho pré-compilado por executável.
-    target_precompile_headers(orvi_tests_${name} PRIVATE <gtest/gtest.h> <QtCore>)
+    # Os das telas também o QtWidgets.
+    if(A_LIBS MATCHES "_forms|platform_ui|Widgets")
+        target_precompile_headers(orvi_tests_${name} PRIVATE <gtest/gtest.h> <QtCore> <QtWidgets>)
+    else()
+        target_precompile_headers(orvi_tests_${name} PRIVATE <gtest/gtest.h> <QtCore>)
+    endif()
     gtest_discover_tests(orvi_tests_${name} DISCOVERY_MODE PRE_TEST
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${name})
 endfunction()
