@@ -175,7 +175,10 @@ void TdmNFe::SetCertificados()
                                               : TpcnTipoEmissao::teNormal);
     Conf.Geral().SetForcarGerarTagRejeicao938(TForcarGeracaoTag::fgtSempre);
     // 13 e 14.
-    ConfigurarTipoSSL(DIDuNFe1, Empresa.SSLTipo);
+    // Sem tipo gravado fica o OpenSSL, como no balcão: é ele que lê o arquivo A1 nesta
+    // plataforma, e a mesma empresa assina igual na retaguarda e no caixa.
+    ConfigurarTipoSSL(DIDuNFe1, Empresa.SSLTipo.trimmed().isEmpty() ? QStringLiteral("OPENSSL")
+                                                                     : Empresa.SSLTipo);
     ConfigurarTLS(DIDuNFe1, Empresa.TLSTipo);
     SetEmailConfig();
 }

@@ -91,10 +91,14 @@ TEST(TdmNFe, SetCertificadosConfiguraOMotorDaNFeDaEmpresa)
     EXPECT_EQ(N.Modulo.DIDuMail1.From, QStringLiteral("loja@loja.com.br"));
     EXPECT_TRUE(N.Modulo.DIDuMail1.SetSSL && N.Modulo.DIDuMail1.SetTLS);
 
-    // O texto do SSL vazio escolhe o WinCrypt; o do TLS em minúsculas fica com todas as versões.
-    N.Empresa(QStringLiteral("NFE_SSL_TIPO = NULL, NFE_TSL_TIPO = 'lt_tlsv1_2'"));
+    // O texto do SSL vazio fica com o OpenSSL, como no balcão; "wincrypt" escolhe o repositório;
+    // o do TLS em minúsculas fica com todas as versões.
+    N.Empresa(QStringLiteral("NFE_SSL_TIPO = 'wincrypt', NFE_TSL_TIPO = 'lt_tlsv1_2'"));
     N.Modulo.SetCertificados();
     EXPECT_EQ(Conf.Geral().SSLCryptLib(), TSSLCryptLib::cryWinCrypt);
+    N.Empresa(QStringLiteral("NFE_SSL_TIPO = NULL"));
+    N.Modulo.SetCertificados();
+    EXPECT_EQ(Conf.Geral().SSLCryptLib(), TSSLCryptLib::cryOpenSSL);
     EXPECT_EQ(N.Modulo.DIDuNFe1.SSL().SSLType(), TSSLType::LT_all);
 }
 
