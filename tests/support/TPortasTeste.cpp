@@ -159,8 +159,10 @@ TEscutaTCP::TEscutaTCP()
     End.sin_family = AF_INET;
     End.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     End.sin_port = 0;
+    // Fila longa: o sistema completa as conexões mesmo sem Aceitar, e um teste de internet
+    // repetido (várias vendas) não encontra a fila cheia nem cai em contingência.
     if (FEscuta < 0 || ::bind(FEscuta, reinterpret_cast<sockaddr*>(&End), sizeof End) < 0 ||
-        ::listen(FEscuta, 4) < 0)
+        ::listen(FEscuta, SOMAXCONN) < 0)
         throw std::runtime_error("escuta TCP de teste falhou");
     socklen_t Tam = sizeof End;
     getsockname(FEscuta, reinterpret_cast<sockaddr*>(&End), &Tam);
