@@ -1,0 +1,442 @@
+// A lista das NFC-e e vendas do PDV: abas, período, cliente, as sete posições de busca e
+// ordenação, itens e total; reimpressão (DANFCe na visualização, comprovante de texto), e-mail,
+// cancelamento da venda do PDV e as recusas das ações sobre as notas.
+#include "core/ObjetosGlobais.h"
+#include "core/TParametros.h"
+#include "fiscal/foundation/TDIDuMail.h"
+#include "platform/db/TCampo.h"
+#include "platform/db/TConsulta.h"
+#include "platform/db/TModeloConsulta.h"
+#include "platform/report/TPaginaRelatorio.h"
+#include "platform/report/TSaidaRelatorio.h"
+#include "platform/report/forms/TFrmVisualizacaoRelatorio.h"
+#include "platform/ui/TRespostasDialogo.h"
+#include "pos/RotinasAuxiliares.h"
+#include "pos/forms/TFrmConsultaNFCe.h"
+#include "tests/platform/ui/AplicacaoTeste.h"
+#include "tests/pos/BalcaoFiscal.h"
+#include "tests/support/Amostras.h"
+#include "tests/support/FerramentasPdf.h"
+#include "tests/support/TPortasTeste.h"
+#include "tests/support/TServidorSmtpTeste.h"
+
+#include <QBuffer>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+/// Os avisos do sistema mostrados, como "título|mensagem" (quebras de linha só com LF).
+QStringList Avisos(const TRespostasDialogo& Respostas)
+{
+    QStringList Lista;
+    for (const auto& R : Respostas.Registros(QStringLiteral("TFrmAvisoSistema")))
+        Lista << R.Textos.mid(1).join(QLatin1Char('|')).remove(QLatin1Char('\r'));
+    return Lista;
+}
+
+/// Os números (NOTAFISCAL) listados, na ordem.
+QStringList Numeros(TFrmConsultaNFCe& Tela)
+{
+    QStringList Lista;
+    TConsulta& Q = *Tela.QryVenda();
+    const int Coluna = Q.Campo(QStringLiteral("NOTAFISCAL")).Indice();
+    for (int Linha = 0; Linha < Q.QuantidadeLinhas(); ++Linha)
+        Lista << Q.Valor(Linha, Coluna).toString();
+    return Lista;
+}
+
+void Mostrar(QWidget& Janela)
+{
+    Janela.setAttribute(Qt::WA_DontShowOnScreen);
+    Janela.show();
+    QApplication::setActiveWindow(&Janela);
+    QCoreApplication::processEvents();
+}
+
+void Teclar(TFrmConsultaNFCe& Tela, int Tecla)
+{
+    QTest::keyClick(Tela.EdtLocalizar(), Qt::Key(Tecla));
+}
+
+/// A coluna da grade da lista que mostra o campo.
+int ColunaDe(TFrmConsultaNFCe& Tela, const char* Campo)
+{
+    auto* Modelo = static_cast<TModeloConsulta*>(Tela.DBGridVendas()->model());
+    for (int Coluna = 0; Coluna < Modelo->columnCount(); ++Coluna)
+        if (Modelo->CampoDaColuna(Coluna)->Nome() == QLatin1String(Campo))
+            return Coluna;
+    return -1;
+}
+
+class ListaNFCe : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { AplicacaoTeste(); }
+
+    /// Uma linha de VENDAS da empresa.
+    void Venda(int Codigo, int Numero, const QString& Situacao, double Total, int Cliente = 0,
+               const QString& Tipo = QStringLiteral("NFCE"), int Empresa = 1,
+               const QDate& Emissao = QDate::currentDate(), const QString& Chave = {},
+               const QString& Protocolo = {})
+    {
+        A.Executar(QStringLiteral("INSERT INTO VENDAS (CODIGO, EMPRESA, NUMERO_NOTAFISCAL, "
+                                  "TIPO_NF, MODELO, EMISSAO, DATA_ENTRADASAIDA, ID_CLIENTE, "
+                                  "NFE_SITUACAOCODIGO, TOTAL_NF, NFE_CHAVEACESSO, "
+                                  "NFE_PROTOCOLOUSO, STATUS, NFE_TRANSMITIDO) VALUES (%1, %2, "
+                                  "%3, '%4', '65', '%5', '%5', %6, '%7', %8, '%9', '%10', "
+                                  "'TRANSMITIDO', 'SIM')")
+                       .arg(Codigo)
+                       .arg(Empresa)
+                       .arg(Numero)
+                       .arg(Tipo, Emissao.toString(Qt::ISODate))
+                       .arg(Cliente)
+                       .arg(Situacao)
+                       .arg(Total)
+                       .arg(Chave, Protocolo));
+    }
+
+    TAmbientePDV A;
+    TRespostasDialogo Respostas;
+};
+
+} // namespace
+
+TEST_F(ListaNFCe, AbasPeriodoClienteBuscasOrdenacaoItensETotal)
+{
+    const QDate Hoje = QDate::currentDate();
+    const QString ChaveA = QStringLiteral("35261211222333000181650010000005011000005010");
+    const QString ChaveB = QStringLiteral("35261211222333000181650010000005021000005027");
+    A.Executar("INSERT INTO CAD_CLIENTES (CODIGO, NOME, CPF_CNPJ, ATIVO) VALUES (7, "
+               "'D''AVILA MATERIAIS', '12345678909', 'SIM');"
+               "INSERT INTO CAD_CLIENTES (CODIGO, NOME, ATIVO) VALUES (8, 'BRUNO', 'SIM');"
+               "INSERT INTO CAD_CLIENTES (CODIGO, NOME, ATIVO) VALUES (9, 'INATIVO', 'NAO')");
+    Venda(101, 501, "100", 50, 7, "NFCE", 1, Hoje, ChaveA, "135000000000001");
+    Venda(102, 502, "100", 120.5, 8, "NFCE", 1, Hoje, ChaveB, "135000000000002");
+    Venda(103, 503, "0", 10);
+    Venda(104, 504, "3", 30);
+    Venda(105, 505, "100", 5, 0, "NFCE", 1, Hoje.addMonths(-2));
+    Venda(106, 506, "100", 7, 0, "NFCE", 2);
+    Venda(107, 507, "100", 9, 0, "NFE");
+    A.Executar("INSERT INTO VENDAS_ITENS (CODIGO, ITEM, EMPRESA, ID_PRODUTO, CODIGOBARRA, UND, "
+               "QUANTIDADE, VLR_UNIT, VLR_TOTAL) VALUES (101, 1, 1, 1, '7891000315507', 'UN', 1, "
+               "25.9, 25.9);"
+               "INSERT INTO VENDAS_ITENS (CODIGO, ITEM, EMPRESA, ID_PRODUTO, UND, QUANTIDADE, "
+               "VLR_UNIT, VLR_TOTAL) VALUES (101, 2, 1, 2, 'KG', 0.6, 40, 24.1)");
+
+    TFrmConsultaNFCe Tela;
+    Mostrar(Tela);
+    // A nota offline dos últimos 30 dias: o aviso e a aba "OFF Line".
+    EXPECT_EQ(Avisos(Respostas),
+              QStringList{"NFC-e OFFline|Existem NFC-e OFFline emitidos em data anterior!\n"
+                          "Segundo normativa: É necessário transmiti-los\nem no máximo 24 "
+                          "horas após emissão."});
+    EXPECT_EQ(Tela.TabSituacao()->tabText(Tela.TabSituacao()->currentIndex()), "OFF Line");
+    EXPECT_EQ(Numeros(Tela), QStringList{"503"});
+    EXPECT_EQ(Tela.EdtEmpresa()->text(), "LOJA UM COMERCIO LTDA");
+    // Clientes ativos depois de "<TODOS OS CLIENTES>".
+    QStringList Clientes;
+    for (int I = 0; I < Tela.CbxCliente()->count(); ++I)
+        Clientes << Tela.CbxCliente()->itemText(I);
+    EXPECT_EQ(Clientes, (QStringList{"<TODOS OS CLIENTES>", "CONSUMIDOR FINAL | SEM CPF/CNPJ",
+                                     "D'AVILA MATERIAIS | 12345678909", "BRUNO | SEM CPF/CNPJ"}));
+
+    Tela.TabSituacao()->setCurrentIndex(0);
+    EXPECT_EQ(Numeros(Tela), (QStringList{"501", "502"}));
+    EXPECT_EQ(Tela.LblTotal()->text(), "170,50");
+    Tela.TabSituacao()->setCurrentIndex(5);
+    EXPECT_EQ(Numeros(Tela), QStringList{"504"});
+    Tela.TabSituacao()->setCurrentIndex(0);
+
+    // O período e o cliente.
+    Tela.EdtDataInicial()->setDate(Hoje.addMonths(-3));
+    Tela.BtnFiltrar()->click();
+    EXPECT_EQ(Numeros(Tela), (QStringList{"501", "502", "505"}));
+    Tela.EdtDataInicial()->setDate(QDate(Hoje.year(), Hoje.month(), 1));
+    Tela.CbxCliente()->setCurrentIndex(2);
+    EXPECT_EQ(Numeros(Tela), QStringList{"501"});
+    Tela.CbxCliente()->setCurrentIndex(0);
+    EXPECT_EQ(Numeros(Tela), (QStringList{"501", "502"}));
+
+    // Os itens da linha, com a descrição do produto.
+    ASSERT_TRUE(Tela.QryVenda()->Localizar("CODIGO", 101));
+    EXPECT_EQ(Tela.LblChave()->text(), ChaveA);
+    ASSERT_EQ(Tela.QryItem()->QuantidadeLinhas(), 2);
+    EXPECT_EQ(Tela.QryItem()->Campo("DESCRICAO").AsString(), "ARROZ 5KG");
+    Tela.QryItem()->Ultimo();
+    EXPECT_EQ(Tela.QryItem()->Campo("DESCRICAO").AsString(), "QUEIJO MINAS KG");
+
+    // As posições de busca: o texto sempre como parâmetro.
+    struct TCaso
+    {
+        int Posicao;
+        const char* Texto;
+        QStringList Esperado;
+    };
+    const TCaso Casos[] = {{0, "50", {"501", "502"}},
+                           {0, "502", {"502"}},
+                           {1, "", {"501", "502"}},
+                           {2, "", {"501", "502"}},
+                           {3, "D'AVILA", {"501"}},
+                           {3, "BRU", {"502"}},
+                           {3, "' OR 1=1 --", {}},
+                           {4, "3526121122233300018165001000000502", {"502"}},
+                           {5, "135000000000001", {"501"}},
+                           {6, "100,5", {"502"}},
+                           {6, "50", {"501", "502"}},
+                           {6, "ABC", {}}};
+    for (const TCaso& Caso : Casos) {
+        Tela.EdtLocalizar()->clear();
+        Tela.Idx = Caso.Posicao;
+        Tela.vOrdem = " ASC";
+        Tela.EdtLocalizar()->setText(QString::fromUtf8(Caso.Texto));
+        EXPECT_EQ(Numeros(Tela), Caso.Esperado) << Caso.Posicao << " " << Caso.Texto;
+    }
+
+    // O clique no título: a posição e, no segundo clique, a ordem decrescente.
+    Tela.EdtLocalizar()->clear();
+    Tela.Idx = 0;
+    const int Total = ColunaDe(Tela, "TOTAL_NF");
+    ASSERT_GE(Total, 0);
+    emit Tela.DBGridVendas()->horizontalHeader()->sectionClicked(Total);
+    EXPECT_EQ(Tela.Idx, 6);
+    EXPECT_EQ(Tela.vOrdem, " ASC");
+    EXPECT_EQ(Tela.GrpLocalizar()->title(), "F5 | Localizar <<Total>> ");
+    EXPECT_EQ(Tela.DBGridVendas()->model()->headerData(ColunaDe(Tela, "TOTAL_NF"), Qt::Horizontal),
+              ">> Total");
+    EXPECT_EQ(Numeros(Tela), (QStringList{"501", "502"}));
+    emit Tela.DBGridVendas()->horizontalHeader()->sectionClicked(ColunaDe(Tela, "TOTAL_NF"));
+    EXPECT_EQ(Tela.vOrdem, " DESC");
+    EXPECT_EQ(Numeros(Tela), (QStringList{"502", "501"}));
+    emit Tela.DBGridVendas()->horizontalHeader()->sectionClicked(ColunaDe(Tela, "CLIENTE_NOME"));
+    EXPECT_EQ(Tela.Idx, 3);
+    EXPECT_EQ(Tela.vOrdem, " ASC");
+    EXPECT_EQ(Numeros(Tela), (QStringList{"502", "501"}));
+    EXPECT_EQ(Tela.DBGridVendas()->model()->headerData(ColunaDe(Tela, "TOTAL_NF"), Qt::Horizontal),
+              "Total");
+}
+
+TEST_F(ListaNFCe, ComprovanteDeTextoECancelamentoDaVendaDoPDV)
+{
+    A.Executar("INSERT INTO CAD_CLIENTES (CODIGO, NOME, CPF_CNPJ, ATIVO) VALUES (7, 'ANA', "
+               "'123.456.789-09', 'SIM');"
+               "INSERT INTO VENDAS (CODIGO, EMPRESA, TIPO_NF, MODELO, NUMERO_NOTAFISCAL, CUPOM, "
+               "STATUS, EMISSAO, ID_CLIENTE, CLIENTE_CPFCNPJ, ID_CAIXA, QTDE_PRODUTOS, "
+               "VALOR_PRODUTOS, TOTAL_NF, VALORDINHEIRO, VLR_PIX, NFE_SITUACAOCODIGO, "
+               "NFE_TRANSMITIDO) VALUES (123, 1, 'PDV', 'PDV', 123, 'NAO', 'FATURADO', "
+               "CURRENT_DATE, 7, '123.456.789-09', 4, 2, 51.8, 51.8, 40, 11.8, '100', 'NAO');"
+               "INSERT INTO VENDAS_ITENS (CODIGO, ITEM, EMPRESA, ID_PRODUTO, CODIGOBARRA, "
+               "DESCRICAO, UND, QUANTIDADE, VLR_UNIT, VLR_TOTAL, BALANCA) VALUES (123, 1, 1, 1, "
+               "'7891000315507', 'ARROZ 5KG', 'UN', 2, 25.9, 51.8, 'NAO');"
+               "INSERT INTO FIN_CTARECEBER (EMPRESA, IDVENDA, ESPECIE, DOCUMENTO, VENCIMENTO, "
+               "VALOR, TIPO, QUITADO) VALUES (1, 123, 'CREDITOLOJA', '123/001', CURRENT_DATE + "
+               "30, 10, 'RECEBER', 'NAO')");
+    TFrmConsultaNFCe Tela;
+    Mostrar(Tela);
+    EXPECT_TRUE(Avisos(Respostas).isEmpty());
+    ASSERT_EQ(Numeros(Tela), QStringList{"123"});
+
+    // Terminal não fiscal: o comprovante de texto na pré-visualização.
+    Respostas.Teclar({Qt::Key_Escape});
+    Teclar(Tela, Qt::Key_F6);
+    const auto Impressos = Respostas.Registros("TFrmPDVPrint");
+    ASSERT_EQ(Impressos.size(), 1);
+    const QString Cupom = Impressos[0].Textos.join('\n');
+    GravarAmostra("lista-nfce-comprovante-pdv.txt", Cupom.toUtf8());
+    EXPECT_TRUE(Cupom.contains("COMPROVANTE DE VENDA: 123\n")) << Cupom.toStdString();
+    EXPECT_TRUE(Cupom.contains("CNPJ/CPF: 123.456.789-09 - Nome: ANA"));
+    EXPECT_TRUE(Cupom.contains(" Dinheiro"));
+    EXPECT_FALSE(Cupom.contains(" PIX"));
+    EXPECT_TRUE(Cupom.contains(" LOJA: 001 - CAIXA: 004 - OPERADOR(A): "));
+    EXPECT_EQ(A.Texto("SELECT STATUS FROM VENDAS WHERE CODIGO = 123"), "FATURADO");
+
+    // F2: a pergunta, a venda cancelada e as contas dela apagadas.
+    Respostas.Limpar();
+    Respostas.Teclar({Qt::Key_Return});
+    Teclar(Tela, Qt::Key_F2);
+    EXPECT_EQ(Avisos(Respostas).value(0), "Cancelar Venda|Deseja cancelar a venda 000123 ?");
+    EXPECT_EQ(Avisos(Respostas).value(1), "Cancelamento|Venda cancelada com sucesso.");
+    EXPECT_EQ(A.Texto("SELECT OPERACAO || '|' || NFE_SITUACAOSEFAZ || '|' || "
+                      "TRIM(IIF(CANCELAMENTO_DATA IS NULL, 'SEM DATA', 'DATA')) FROM VENDAS WHERE "
+                      "CODIGO = 123"),
+              "CANCELADO|CANCELADO|DATA");
+    EXPECT_EQ(A.Contar("SELECT COUNT(*) FROM FIN_CTARECEBER WHERE IDVENDA = 123"), 0);
+    Respostas.Limpar();
+    Teclar(Tela, Qt::Key_F2);
+    EXPECT_EQ(Avisos(Respostas), QStringList{"Cancelamento|Venda já foi cancelada."});
+}
+
+namespace {
+
+/// A lista num terminal fiscal ligado à SEFAZ local, com o motor do balcão dos testes.
+class ListaNFCeFiscal : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { AplicacaoTeste(); }
+
+    void Abrir()
+    {
+        B.A.Modulo->DIDuNFeDANFCeBand1.MostraPreview = true;
+        B.A.Modulo->DIDuNFeDANFCeBand1.MostraStatus = false;
+        Tela = std::make_unique<TFrmConsultaNFCe>();
+        Tela->DefinirMotorNFe(&B.A.Modulo->DIDuNFe1, &B.A.Modulo->DIDuNFeDANFCeBand1,
+                              &DanfeNFe);
+        Mostrar(*Tela);
+    }
+
+    /// Uma venda concluída: offline sem internet, senão autorizada.
+    int Concluir(bool Offline)
+    {
+        EnderecoTesteInternet.Porta =
+            quint16(Offline ? TEscutaTCP::PortaFechada() : B.Internet.Porta());
+        const int Venda = B.Vender();
+        EXPECT_TRUE(B.A.Venda->ConcluirVenda()) << B.A.Mensagens.join("\n").toStdString();
+        EnderecoTesteInternet.Porta = quint16(B.Internet.Porta());
+        return Venda;
+    }
+
+    QString Linha(int Venda)
+    {
+        return B.A.Texto(QStringLiteral("SELECT STATUS || '|' || NFE_TRANSMITIDO || '|' || "
+                                        "NFE_SITUACAOCODIGO || '|' || OPERACAO FROM VENDAS "
+                                        "WHERE CODIGO = %1")
+                             .arg(Venda));
+    }
+
+    TBalcaoFiscal B;
+    /// O DANFE a que o motor volta depois de uma reimpressão.
+    TDIDuNFeDANFCeBand DanfeNFe;
+    TRespostasDialogo Respostas;
+    std::unique_ptr<TFrmConsultaNFCe> Tela;
+};
+
+} // namespace
+
+TEST_F(ListaNFCeFiscal, ReimprimeNaVisualizacaoEEnviaPorEmail)
+{
+    if (!FerramentasPdfDisponiveis())
+        GTEST_SKIP() << "sem poppler-utils";
+    const int Venda = Concluir(false);
+    Abrir();
+    EXPECT_TRUE(Avisos(Respostas).isEmpty()) << Avisos(Respostas).join('\n').toStdString();
+    ASSERT_TRUE(Tela->QryVenda()->Localizar("CODIGO", Venda));
+    const QString Chave = Tela->QryVenda()->Campo("NFE_CHAVE_ACESSO").AsString();
+
+    // F6: o DANFCe na visualização; o motor volta ao DANFE de NF-e.
+    RegistrarVisualizacaoRelatorio();
+    Respostas.Clicar("btnFechar");
+    Teclar(*Tela, Qt::Key_F6);
+    const auto Vistos = Respostas.Registros("TFrmVisualizacaoRelatorio");
+    ASSERT_EQ(Vistos.size(), 1);
+    EXPECT_EQ(Vistos[0].Titulo, Chave + "-nfe.xml");
+    EXPECT_EQ(B.A.Modulo->DIDuNFe1.DANFE(), static_cast<TDANFEVinculado*>(&DanfeNFe));
+    EXPECT_EQ(B.A.Contar("SELECT COUNT(*) FROM USUARIOLOG WHERE ACAO = 'Imprimiu DANFE da Nota "
+                         "Fiscal Eletrônica " +
+                         B.A.Coluna("NUMERO_NOTAFISCAL", Venda).toString() + "'"),
+              1);
+
+    // Na aba "Cancelados" sai o DANFCe cancelado.
+    B.A.Executar(QStringLiteral("UPDATE VENDAS SET NFE_SITUACAOCODIGO = '3' WHERE CODIGO = %1")
+                     .arg(Venda));
+    Tela->TabSituacao()->setCurrentIndex(5);
+    ASSERT_TRUE(Tela->QryVenda()->Localizar("CODIGO", Venda));
+    QByteArray Pdf;
+    TSaidaRelatorio::DefinirVisualizacao([&Pdf](TDocumentoRelatorio& Documento) {
+        QBuffer Fluxo(&Pdf);
+        Fluxo.open(QIODevice::WriteOnly);
+        TSaidaRelatorio::GerarPDF(Documento, Fluxo);
+    });
+    Teclar(*Tela, Qt::Key_F6);
+    TSaidaRelatorio::DefinirVisualizacao({});
+    TSaidaRelatorio::DefinirDialogoImpressora({});
+    GravarAmostra("lista-nfce-danfce-cancelado.pdf", Pdf);
+    EXPECT_TRUE(TextoDoPdf(Pdf).contains("DOCUMENTO CANCELADO")) << TextoDoPdf(Pdf).toStdString();
+
+    // F7: o XML ao e-mail do cliente, num servidor SMTP local.
+    TServidorSmtpTeste Servidor;
+    TDIDuMail Mail;
+    Mail.Host = "127.0.0.1";
+    Mail.Port = QString::number(Servidor.Porta());
+    Mail.From = "loja@empresa.com.br";
+    B.A.Modulo->DIDuNFe1.SetMAIL(&Mail);
+    FParametros->NFE.EnviarEmail = true;
+    B.A.Executar(QStringLiteral("UPDATE CAD_CLIENTES SET EMAIL = 'ana@cliente.com.br' WHERE "
+                                "CODIGO = 1; UPDATE VENDAS SET ID_CLIENTE = 1 WHERE CODIGO = %1")
+                     .arg(Venda));
+    Tela->Filtrar();
+    ASSERT_TRUE(Tela->QryVenda()->Localizar("CODIGO", Venda));
+    Teclar(*Tela, Qt::Key_F7);
+    const auto Mensagens = Servidor.Mensagens(5000);
+    B.A.Modulo->DIDuNFe1.SetMAIL(nullptr);
+    ASSERT_EQ(Mensagens.size(), 1);
+    EXPECT_EQ(Mensagens[0].Destinatarios, QList<QByteArray>{"ana@cliente.com.br"});
+    EXPECT_TRUE(Mensagens[0].Dados.contains(("filename=\"" + Chave + "-nfe.xml\"").toUtf8()));
+}
+
+TEST_F(ListaNFCeFiscal, RecusasDasAcoesSobreAsNotas)
+{
+    const int Offline = Concluir(true);
+    const int Autorizada = Concluir(false);
+    Abrir();
+    EXPECT_EQ(Avisos(Respostas).size(), 1);
+    EXPECT_EQ(Tela->TabSituacao()->currentIndex(), 4);
+    const QString AntesOffline = Linha(Offline);
+    const QString AntesAutorizada = Linha(Autorizada);
+
+    // Sem internet, a nota offline não é reenviada.
+    ASSERT_TRUE(Tela->QryVenda()->Localizar("CODIGO", Offline));
+    Respostas.Limpar();
+    EnderecoTesteInternet.Porta = quint16(TEscutaTCP::PortaFechada());
+    Teclar(*Tela, Qt::Key_F5);
+    EnderecoTesteInternet.Porta = quint16(B.Internet.Porta());
+    // Nem cancelada: ainda não foi transmitida.
+    Teclar(*Tela, Qt::Key_F2);
+    EXPECT_EQ(Avisos(Respostas),
+              (QStringList{"Documento Fiscal|Não a conexão de internet",
+                           "Documento Fiscal|Documento fiscal ainda não foi transmitido ."}));
+
+    // A autorizada: já enviada; depois de cancelada, nem cancelada de novo.
+    Tela->TabSituacao()->setCurrentIndex(0);
+    ASSERT_TRUE(Tela->QryVenda()->Localizar("CODIGO", Autorizada));
+    Respostas.Limpar();
+    Teclar(*Tela, Qt::Key_F5);
+    B.A.Executar(QStringLiteral("UPDATE VENDAS SET OPERACAO = 'CANCELADO' WHERE CODIGO = %1")
+                     .arg(Autorizada));
+    Tela->Filtrar();
+    ASSERT_TRUE(Tela->QryVenda()->Localizar("CODIGO", Autorizada));
+    Teclar(*Tela, Qt::Key_F2);
+    EXPECT_EQ(Avisos(Respostas),
+              (QStringList{"Documento Fiscal|Documento já foi enviado para a SEFAZ.",
+                           "Cancelamento|Documento fiscal já foi cancelado."}));
+    B.A.Executar(QStringLiteral("UPDATE VENDAS SET OPERACAO = 'SAIDA' WHERE CODIGO = %1")
+                     .arg(Autorizada));
+
+    // O arquivo XML sumiu: cada ação para no aviso.
+    const QString Arquivo = B.A.Coluna("NFE_ARQUIVO", Autorizada).toString();
+    ASSERT_TRUE(QFile::rename(Arquivo, Arquivo + ".movido"));
+    Tela->Filtrar();
+    ASSERT_TRUE(Tela->QryVenda()->Localizar("CODIGO", Autorizada));
+    Respostas.Limpar();
+    for (int Tecla : {Qt::Key_F2, Qt::Key_F5, Qt::Key_F6, Qt::Key_F7})
+        Teclar(*Tela, Tecla);
+    const QString Sumiu = "Documento Fiscal|Arquivo XML não foi encontrado.\nArquivo: \n" +
+                          Arquivo;
+    EXPECT_EQ(Avisos(Respostas), (QStringList{Sumiu, Sumiu, Sumiu, Sumiu}));
+    const auto Janelas = Respostas.Registros("TFrmAvisoSistema");
+    ASSERT_FALSE(Janelas.isEmpty());
+    EXPECT_EQ(Janelas[0].Titulo, "ATENÇÃO");
+    EXPECT_EQ(Linha(Offline), AntesOffline);
+    EXPECT_EQ(Linha(Autorizada), AntesAutorizada);
+    EXPECT_EQ(B.Sefaz.Autorizador.Payloads().size(), 1);
+}
