@@ -1,26 +1,16 @@
-// A lista das NFC-e e vendas do PDV da retaguarda: filtros, cancelamento da venda do PDV,
-// reimpressões e o que segue a um cancelamento.
+// A lista das NFC-e e vendas do PDV da retaguarda: abas, filtros, comprovante de texto e as
+// pastas do motor.
 #include "pos/ListaNFCe.h"
 
 #include "core/AppConstantes.h"
 #include "core/ObjetosGlobais.h"
-#include "core/RotinasSQL.h"
-#include "core/TParametros.h"
 #include "fiscal/nfe/configuracao/TArquivosConfNFe.h"
 #include "fiscal/services/componente/TDIDuNFe.h"
-#include "fiscal/services/notas/TNotasFiscais.h"
-#include "fiscal/services/webservices/TNFeRetRecepcao.h"
-#include "fiscal/services/webservices/TWebServices.h"
 #include "platform/db/TCampo.h"
-#include "platform/db/TConexao.h"
 #include "platform/db/TConsulta.h"
-#include "platform/db/TTransacao.h"
-#include "printing/base/TDIDuDFeDANFeReport.h"
 #include "pos/impressao/CupomNaoFiscal.h"
 
-#include <QDateTime>
 #include <QDir>
-#include <QFile>
 
 #include <stdexcept>
 
@@ -36,7 +26,7 @@ void PrepararListaNFCe(TConsulta& Consulta, const TFiltroNFCe& Filtro)
     const QString Base = QStringLiteral(
         " SELECT NFE.*, PES.NOME, PES.EMAIL FROM VIEW_VENDAS NFE   LEFT JOIN CAD_CLIENTES PES ON "
         "PES.CODIGO = NFE.CODIGO_CLIENTE  WHERE  NFE.NFE_SITUACAO_CODIGO IN "
-        "('A','100','D','I','G','0','3','301')  AND NFE.TIPO_NF IN ('NFCE','PDV')  /*where*/");
+        "('A','100','150','D','I','G','0','3','301')  AND NFE.TIPO_NF IN ('NFCE','PDV')  /*where*/");
     QString Condicoes;
     if (Filtro.Cliente != 0)
         Condicoes += QStringLiteral(" AND NFE.CODIGO_CLIENTE=:CLIENTE");
@@ -94,7 +84,10 @@ void PrepararListaNFCe(TConsulta& Consulta, const TFiltroNFCe& Filtro)
         Comecando("CAST(NFE.NOTAFISCAL AS VARCHAR(20))");
         Ordem = QStringLiteral(" ORDER BY NFE.NOTAFISCAL");
     }
-    if (!Filtro.Situacao.isEmpty())
+    // A nota autorizada fora de prazo (150) é uma nota autorizada: fica com as de 100.
+    if (Filtro.Situacao == QLatin1String("100"))
+        Condicoes += QStringLiteral(" AND NFE.NFE_SITUACAO_CODIGO IN ('100','150')");
+    else if (!Filtro.Situacao.isEmpty())
         Condicoes += QStringLiteral(" AND NFE.NFE_SITUACAO_CODIGO=:SITUACAO");
     Condicoes += Ordem + (Filtro.Descendente ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
 
@@ -107,56 +100,8 @@ void PrepararListaNFCe(TConsulta& Consulta, const TFiltroNFCe& Filtro)
     Consulta.Param(QStringLiteral("FIM"), Filtro.Fim);
     if (Busca.isValid())
         Consulta.Param(QStringLiteral("BUSCA"), Busca);
-    if (!Filtro.Situacao.isEmpty())
+    if (!Filtro.Situacao.isEmpty() && Filtro.Situacao != QLatin1String("100"))
         Consulta.Param(QStringLiteral("SITUACAO"), Filtro.Situacao);
-}
-
-bool GravarCancelamentoVendaPDV(int Venda)
-{
-    TTransacao Transacao(*FConexao);
-    TConsulta Atualizar(Transacao,
-                        QStringLiteral("UPDATE VENDAS SET OPERACAO = 'CANCELADO', "
-                                       "NFE_SITUACAOSEFAZ = 'CANCELADO', CANCELAMENTO_DATA = "
-                                       ":DATA, ID_PLANO_CONTAS = :PLANO WHERE CODIGO = :CODIGO"));
-    Atualizar.Param(QStringLiteral("DATA"), QDateTime::currentDateTime());
-    Atualizar.Param(QStringLiteral("PLANO"), FParametros->PlanoContas.VendasCancelada);
-    Atualizar.Param(QStringLiteral("CODIGO"), Venda);
-    if (Atualizar.Executar() == 0)
-        return false;
-    Transacao.Commit();
-    return true;
-}
-
-void ComplementarCancelamentoVenda(int Venda, TDIDuNFe* NFe, const TAvisosEmail& Avisos)
-{
-    EstornarEstoqueVenda(Venda, QStringLiteral("NFCE"), QStringLiteral("Venda cancelada"));
-    SQLExcluirCtaReceber(Venda);
-    SQLExcluirCtaCartao(Venda);
-    if (NFe)
-        EnviarXMLContador(Venda, *NFe, 0, Avisos);
-}
-
-void ReimprimirDANFCe(TDIDuNFe& NFe, TDIDuDFeDANFeReport& DANFCe, TDIDuDFeDANFeReport* Restaurar,
-                      const TReimpressaoNFCe& Dados)
-{
-    struct TRestaurar
-    {
-        TDIDuNFe& NFe;
-        TDIDuDFeDANFeReport* Danfe;
-        ~TRestaurar() { NFe.SetDANFE(Danfe); }
-    } Volta{NFe, Restaurar};
-    NFe.SetDANFE(&DANFCe);
-    NFe.NotasFiscais().Clear();
-    NFe.NotasFiscais().LoadFromFile(Dados.Arquivo);
-    const QString Logo = Dados.Logo.trimmed();
-    DANFCe.Logo = !Logo.isEmpty() && QFile::exists(Logo) ? Logo : QString();
-    DANFCe.Protocolo = Dados.Protocolo;
-    NFe.WebServices().Retorno().SetRecibo(Dados.Recibo);
-    NFe.WebServices().Retorno().SetChaveNFe(Dados.Chave);
-    if (Dados.Cancelado)
-        NFe.NotasFiscais().ImprimirCancelado();
-    else
-        NFe.NotasFiscais().Imprimir();
 }
 
 QStringList LinhasComprovanteLista(int Venda, const QString& Operador)

@@ -1,8 +1,6 @@
-// A lista das NFC-e e vendas do PDV da retaguarda: filtros, cancelamento da venda do PDV,
-// reimpressões e o que segue a um cancelamento.
+// A lista das NFC-e e vendas do PDV da retaguarda: abas, filtros, comprovante de texto e as
+// pastas do motor.
 #pragma once
-
-#include "pos/EmailXML.h"
 
 #include <QDate>
 #include <QString>
@@ -10,7 +8,6 @@
 
 class TConsulta;
 class TDIDuNFe;
-class TDIDuDFeDANFeReport;
 
 /// As abas de situação da lista: título e código de NFE_SITUACAO_CODIGO.
 struct TSituacaoNFCe
@@ -43,33 +40,9 @@ struct TFiltroNFCe
 
 /// Põe na consulta o comando da lista (VIEW_VENDAS com o nome e o e-mail do cliente) com as
 /// condições do filtro; todo valor digitado vai como parâmetro. Na posição do total, um texto que
-/// não é número não acha nada.
+/// não é número não acha nada. A aba "Transmitidos" mostra também as autorizadas fora de prazo
+/// (150).
 void PrepararListaNFCe(TConsulta& Consulta, const TFiltroNFCe& Filtro);
-
-/// Cancela a venda do PDV de CODIGO Venda em VENDAS (operação e situação "CANCELADO", data do
-/// cancelamento e a conta de vendas canceladas). Falso quando a venda não existe.
-bool GravarCancelamentoVendaPDV(int Venda);
-
-/// O que segue a um cancelamento: o estoque volta, as contas a receber e de cartão da venda são
-/// apagadas e, com o motor de uma NFC-e, o XML vai ao contador. Falhas lançam.
-void ComplementarCancelamentoVenda(int Venda, TDIDuNFe* NFe, const TAvisosEmail& Avisos);
-
-/// Os dados da linha da lista que a reimpressão do DANFCe usa.
-struct TReimpressaoNFCe
-{
-    QString Arquivo;
-    QString Protocolo;
-    QString Recibo;
-    QString Chave;
-    QString Logo; ///< arquivo do logotipo (NFE_IMG_LOGO); vazio ou inexistente: nenhum
-    bool Cancelado = false;
-};
-
-/// Imprime o DANFCe da nota do arquivo pelo relatório DANFCe, ligado ao motor durante a
-/// impressão (o cancelado quando Cancelado); depois o motor volta ao DANFE Restaurar, também
-/// numa falha, que chega ao chamador.
-void ReimprimirDANFCe(TDIDuNFe& NFe, TDIDuDFeDANFeReport& DANFCe, TDIDuDFeDANFeReport* Restaurar,
-                      const TReimpressaoNFCe& Dados);
 
 /// As linhas do comprovante de venda do terminal não fiscal da venda de CODIGO Venda, como a
 /// lista o reimprime: o título sem zeros, o cliente da linha e sem a linha do PIX.

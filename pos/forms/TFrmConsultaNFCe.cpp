@@ -10,6 +10,7 @@
 #include "core/TParametros.h"
 #include "core/TSistema.h"
 #include "core/TUsuario.h"
+#include "core/forms/CaixasMensagem.h"
 #include "core/forms/TFrmAvisoSistema.h"
 #include "core/forms/TFrmStatus.h"
 #include "core/forms/TelasConsulta.h"
@@ -17,11 +18,13 @@
 #include "platform/db/TConsulta.h"
 #include "platform/db/TConversao.h"
 #include "platform/db/TModeloConsulta.h"
+#include "platform/ui/ExibicaoDialogo.h"
 #include "platform/ui/JanelaPrincipal.h"
 #include "platform/ui/ProtecaoSlot.h"
 #include "platform/ui/TEventoFecharAba.h"
 #include "platform/util/Formatos.h"
 #include "pos/ListaNFCe.h"
+#include "pos/nfce/TOperacoesNFCe.h"
 #include "pos/RotinasAuxiliares.h"
 #include "pos/forms/ImpressaoPDV.h"
 #include "pos/forms/TFrmBuscaPreco.h"
@@ -31,6 +34,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QSignalBlocker>
 #include <QTabBar>
 
@@ -467,6 +471,20 @@ bool TFrmConsultaNFCe::VerificarArquivoXML()
     return false;
 }
 
+std::unique_ptr<TOperacoesNFCe> TFrmConsultaNFCe::Operacoes() const
+{
+    auto Op = std::make_unique<TOperacoesNFCe>(*FNFe, *FConexao);
+    Op->Avisos = AvisosEmailTela();
+    Op->DANFCe = FDANFCe;
+    Op->DANFENFe = FDANFENFe;
+    return Op;
+}
+
+std::optional<TVendaNFCe> TFrmConsultaNFCe::VendaAtual() const
+{
+    return TVendaNFCe::Ler(*FConexao, Codigo());
+}
+
 void TFrmConsultaNFCe::BtnImprimirClick()
 {
     if (!FQryVenda || FQryVenda->Vazia())
@@ -475,20 +493,17 @@ void TFrmConsultaNFCe::BtnImprimirClick()
         ImprimirComprovanteTexto();
         return;
     }
-    if (!VerificarArquivoXML() || !FNFe || !FDANFCe)
+    if (!VerificarArquivoXML() || !FNFe)
         return;
-    TReimpressaoNFCe Dados;
-    Dados.Arquivo = Texto("NFE_ARQUIVO").trimmed();
-    Dados.Protocolo = Texto("NFE_PROTOCOLO_USO");
-    Dados.Recibo = Texto("NFE_RECIBO");
-    Dados.Chave = Texto("NFE_CHAVE_ACESSO");
-    Dados.Logo = FParametros ? FParametros->Configuracao.LogoRelatorios : QString();
-    Dados.Cancelado = FUi->TabSituacao->currentIndex() == AbaCancelados;
-    ReimprimirDANFCe(*FNFe, *FDANFCe, FDANFENFe, Dados);
+    const auto Venda = VendaAtual();
+    if (!Venda)
+        return;
+    const QString Logo = FParametros ? FParametros->Configuracao.LogoRelatorios.trimmed() : QString();
+    if (FDANFCe)
+        FDANFCe->Logo = !Logo.isEmpty() && QFileInfo(Logo).isFile() ? Logo : QString();
+    // A reimpressão grava o registro de uso com o número da nota.
+    Operacoes()->ReimprimirNFCe(*Venda, FUi->TabSituacao->currentIndex() == AbaCancelados, true);
     mLogRegistro = QStringLiteral("Imprimiu DANFE da Nota Fiscal Eletrônica ") + Texto("NOTAFISCAL");
-    if (FUsuario)
-        FUsuario->LogUsuario(QStringLiteral("Processamento de Nota Fiscal Eletrônica"),
-                             mLogRegistro);
 }
 
 void TFrmConsultaNFCe::ImprimirComprovanteTexto()
@@ -516,19 +531,66 @@ void TFrmConsultaNFCe::BtnTransmitirClick()
         InformacaoSistema(QStringLiteral("Não a conexão de internet"), Titulo);
         return;
     }
-    if (Texto("NFE_TRANSMITIDO") == QLatin1String("SIM")) {
+    const auto Venda = VendaAtual();
+    if (!Venda)
+        return;
+    switch (TOperacoesNFCe::RecusaReenvio(*Venda)) {
+    case TRecusaNFCe::JaTransmitido:
         InformacaoSistema(QStringLiteral("Documento já foi enviado para a SEFAZ."), Titulo);
         return;
-    }
-    if (Texto("OPERACAO") == QLatin1String("CANCELADO")) {
+    case TRecusaNFCe::JaCancelado:
         InformacaoSistema(
             QStringLiteral("Documento fiscal já foi cancelado e não pode ser reenviado."), Titulo);
         return;
+    default:
+        break;
     }
+    if (!FTipoVendaFiscal || !FNFe)
+        return;
+    Operacoes()->ReenviarNFCe(*Venda);
+    AtualizarLista(Venda->Codigo);
 }
 
 void TFrmConsultaNFCe::BtnRecuperarClick()
 {
+    if (!FQryVenda || FQryVenda->Vazia() || !FNFe)
+        return;
+    const int Atual = Codigo();
+    FUi->BtnRecuperar->setEnabled(false);
+    struct TFim
+    {
+        TFrmConsultaNFCe& Tela;
+        int Codigo;
+        ~TFim()
+        {
+            Tela.FUi->BtnRecuperar->setEnabled(true);
+            ExecutarProtegido([this] { Tela.AtualizarLista(Codigo); });
+        }
+    } Fim{*this, Atual};
+    QList<int> Codigos;
+    if (PerguntarSimNao(QStringLiteral("Confirmação"), QStringLiteral("Deseja recuperar todas?"))) {
+        const int Coluna = FQryVenda->Campo(QStringLiteral("CODIGO")).Indice();
+        for (int Linha = 0; Linha < FQryVenda->QuantidadeLinhas(); ++Linha)
+            Codigos << FQryVenda->Valor(Linha, Coluna).toInt();
+    } else {
+        Codigos << Atual;
+    }
+    const auto Op = Operacoes();
+    for (int Venda : Codigos)
+        RecuperarNFCe(*Op, Venda);
+}
+
+void TFrmConsultaNFCe::RecuperarNFCe(TOperacoesNFCe& Op, int Venda)
+{
+    const auto Linha = TVendaNFCe::Ler(*FConexao, Venda);
+    if (!Linha)
+        return;
+    const TResultadoRecuperacao R = Op.RecuperarNFCe(*Linha);
+    if (R.cStat == 100)
+        return;
+    QMessageBox Caixa(QMessageBox::NoIcon, QCoreApplication::applicationName(), R.Mensagem,
+                      QMessageBox::Ok, this);
+    ExibirModal(Caixa);
 }
 
 void TFrmConsultaNFCe::BtnInutilizarClick()
@@ -556,8 +618,9 @@ void TFrmConsultaNFCe::BtnCancelarClick()
     }
     if (Cancelou) {
         try {
-            ComplementarCancelamentoVenda(Venda, Tipo == QLatin1String("NFCE") ? FNFe : nullptr,
-                                          AvisosEmailTela());
+            TOperacoesNFCe::ConcluirCancelamento(Venda);
+            if (Tipo == QLatin1String("NFCE") && FNFe)
+                EnviarXMLContador(Venda, *FNFe, 0, AvisosEmailTela());
             InformacaoSistema(QStringLiteral("Venda cancelada com sucesso."),
                               QStringLiteral("Cancelamento"));
         } catch (const std::exception& E) {
@@ -574,22 +637,69 @@ bool TFrmConsultaNFCe::CancelarNFCe()
 {
     if (!VerificarArquivoXML())
         return false;
-    if (Texto("NFE_TRANSMITIDO") != QLatin1String("SIM")) {
+    const auto Venda = VendaAtual();
+    if (!Venda)
+        return false;
+    switch (TOperacoesNFCe::RecusaCancelamento(*Venda)) {
+    case TRecusaNFCe::NaoTransmitido:
         InformacaoSistema(QStringLiteral("Documento fiscal ainda não foi transmitido ."),
                           QStringLiteral("Documento Fiscal"));
         return false;
-    }
-    if (Texto("OPERACAO") == QLatin1String("CANCELADO")) {
+    case TRecusaNFCe::JaCancelado:
         InformacaoSistema(QStringLiteral("Documento fiscal já foi cancelado."),
                           QStringLiteral("Cancelamento"));
         return false;
-    }
-    if (Texto("STATUS") == QLatin1String("ABERTO")) {
+    case TRecusaNFCe::NaoConcluida:
         InformacaoSistema(QStringLiteral("Venda ainda não foi concluída."),
                           QStringLiteral("Cancelamento"));
         return false;
+    default:
+        break;
     }
-    return false;
+    if (!FNFe)
+        return false;
+    const std::optional<QString> Justificativa = PedirJustificativa(*Venda);
+    if (!Justificativa)
+        return false;
+    const auto Op = Operacoes();
+    const TRespostaCancelamento Resposta = Op->CancelarNFCe(*Venda, *Justificativa);
+    if (!Resposta.Registrado()) {
+        InformacaoSistema(QStringLiteral("Ocorreu o seguinte erro ao cancelar NFC-e:\r\nCódigo:%1"
+                                         "\r\nMotivo: %2")
+                              .arg(Resposta.cStat)
+                              .arg(Resposta.xMotivo),
+                          QStringLiteral("Cancelamento"));
+        return false;
+    }
+    // 135 e 155: o cancelamento está registrado na autoridade e é gravado na venda.
+    try {
+        if (!Op->GravarCancelamento(Venda->Codigo, Resposta,
+                                    FParametros ? FParametros->PlanoContas.VendasCancelada : 0)) {
+            InformacaoSistema(QStringLiteral("Venda não encontrada para cancelamento"),
+                              QStringLiteral("Cancelamento"));
+            return false;
+        }
+    } catch (const std::exception& E) {
+        InformacaoSistema(QStringLiteral("Ocorreram erros ao gravar o evento no banco de "
+                                         "dados\r\n") +
+                              QString::fromUtf8(E.what()),
+                          QStringLiteral("Cancelamento"));
+        return false;
+    }
+    AtualizarLista(Venda->Codigo);
+    ExibirInformacao(QStringLiteral("STATUSNF"));
+    return true;
+}
+
+std::optional<QString> TFrmConsultaNFCe::PedirJustificativa(const TVendaNFCe& Venda)
+{
+    Q_UNUSED(Venda);
+    return std::nullopt;
+}
+
+void TFrmConsultaNFCe::ExibirInformacao(const QString& Tipo)
+{
+    Q_UNUSED(Tipo);
 }
 
 bool TFrmConsultaNFCe::CancelarVendaPDV()
@@ -604,6 +714,8 @@ bool TFrmConsultaNFCe::CancelarVendaPDV()
                          QStringLiteral("Deseja cancelar a venda ") + Numero + QStringLiteral(" ?"),
                          QStringLiteral("PERGUNTA"), QStringLiteral("PERGUNTA")))
         return false;
+    if (!FNFe)
+        return false;
     ExibirStatus(QStringLiteral("Cancelar Venda: ") + Numero,
                  QStringLiteral("Aguarde... cancelando Venda."), true);
     struct TFecharStatus
@@ -611,7 +723,10 @@ bool TFrmConsultaNFCe::CancelarVendaPDV()
         ~TFecharStatus() { ExibirStatus(QString(), QString(), false); }
     } Fechar;
     try {
-        if (!GravarCancelamentoVendaPDV(Codigo())) {
+        TOperacoesNFCe Op(*FNFe, *FConexao);
+        if (!Op.GravarCancelamentoPDV(Codigo(), FParametros
+                                                     ? FParametros->PlanoContas.VendasCancelada
+                                                     : 0)) {
             InformacaoSistema(QStringLiteral("Venda não encontrada para cancelamento"),
                               QStringLiteral("Cancelamento"));
             return false;

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QDateEdit;
@@ -20,6 +21,8 @@ class TConsulta;
 class TDIDuDFeDANFeReport;
 class TDIDuNFe;
 class TModeloConsulta;
+class TOperacoesNFCe;
+struct TVendaNFCe;
 namespace Ui {
 class TFrmConsultaNFCe;
 }
@@ -93,6 +96,8 @@ public:
     void BtnSairClick();
     bool CancelarNFCe();
     bool CancelarVendaPDV();
+    /// A situação da nota da linha na autoridade, no diálogo de informações (Tipo "STATUSNF").
+    void ExibirInformacao(const QString& Tipo);
 
 private:
     void CarregarClientes();
@@ -103,6 +108,13 @@ private:
     QString Texto(const char* Coluna) const;
     int Codigo() const;
     void ImprimirComprovanteTexto();
+    /// As operações das notas com o motor e os DANFE desta tela.
+    std::unique_ptr<TOperacoesNFCe> Operacoes() const;
+    /// A venda da linha atual lida de VENDAS.
+    std::optional<TVendaNFCe> VendaAtual() const;
+    void RecuperarNFCe(TOperacoesNFCe& Op, int Venda);
+    /// A justificativa do cancelamento, ou nada quando o operador desistiu.
+    std::optional<QString> PedirJustificativa(const TVendaNFCe& Venda);
 
     std::unique_ptr<Ui::TFrmConsultaNFCe> FUi;
     std::unique_ptr<TConsulta> FQryVenda;

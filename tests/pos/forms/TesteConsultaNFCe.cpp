@@ -23,6 +23,7 @@
 #include <QBuffer>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDirIterator>
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -123,7 +124,7 @@ TEST_F(ListaNFCe, AbasPeriodoClienteBuscasOrdenacaoItensETotal)
                "INSERT INTO CAD_CLIENTES (CODIGO, NOME, ATIVO) VALUES (8, 'BRUNO', 'SIM');"
                "INSERT INTO CAD_CLIENTES (CODIGO, NOME, ATIVO) VALUES (9, 'INATIVO', 'NAO')");
     Venda(101, 501, "100", 50, 7, "NFCE", 1, Hoje, ChaveA, "135000000000001");
-    Venda(102, 502, "100", 120.5, 8, "NFCE", 1, Hoje, ChaveB, "135000000000002");
+    Venda(102, 502, "150", 120.5, 8, "NFCE", 1, Hoje, ChaveB, "135000000000002");
     Venda(103, 503, "0", 10);
     Venda(104, 504, "3", 30);
     Venda(105, 505, "100", 5, 0, "NFCE", 1, Hoje.addMonths(-2));
@@ -242,7 +243,9 @@ TEST_F(ListaNFCe, ComprovanteDeTextoECancelamentoDaVendaDoPDV)
                "INSERT INTO FIN_CTARECEBER (EMPRESA, IDVENDA, ESPECIE, DOCUMENTO, VENCIMENTO, "
                "VALOR, TIPO, QUITADO) VALUES (1, 123, 'CREDITOLOJA', '123/001', CURRENT_DATE + "
                "30, 10, 'RECEBER', 'NAO')");
+    TDIDuNFe NFe;
     TFrmConsultaNFCe Tela;
+    Tela.DefinirMotorNFe(&NFe, nullptr, nullptr);
     Mostrar(Tela);
     EXPECT_TRUE(Avisos(Respostas).isEmpty());
     ASSERT_EQ(Numeros(Tela), QStringList{"123"});
@@ -439,4 +442,47 @@ TEST_F(ListaNFCeFiscal, RecusasDasAcoesSobreAsNotas)
     EXPECT_EQ(Linha(Offline), AntesOffline);
     EXPECT_EQ(Linha(Autorizada), AntesAutorizada);
     EXPECT_EQ(B.Sefaz.Autorizador.Payloads().size(), 1);
+}
+
+TEST_F(ListaNFCeFiscal, ReenviaANotaOfflineERecuperaANotaDaLinha)
+{
+    const int Venda = Concluir(true);
+    const int Autorizada = Concluir(false);
+    Abrir();
+    ASSERT_EQ(Tela->TabSituacao()->currentIndex(), 4);
+    ASSERT_TRUE(Tela->QryVenda()->Localizar("CODIGO", Venda));
+    EXPECT_EQ(Linha(Venda), "CONTIGENCIA|OFFLINE|0|SAIDA");
+
+    // F5: a nota offline vai à SEFAZ local e volta autorizada (fora de prazo, 150); a lista é
+    // refeita e a nota passa às transmitidas.
+    Teclar(*Tela, Qt::Key_F5);
+    EXPECT_EQ(Linha(Venda), "SIM|SIM|150|SAIDA");
+    const QString Chave = B.A.Coluna("NFE_CHAVEACESSO", Venda).toString();
+    EXPECT_EQ(B.A.Coluna("NFE_PROTOCOLOUSO", Venda).toString(),
+              B.Sefaz.Autorizador.Notas().value(Chave).nProt);
+    EXPECT_TRUE(Numeros(*Tela).isEmpty());
+
+    // F4 só na linha atual: a venda que perdeu o protocolo o recebe de volta, com o PDF.
+    const QString ChaveAutorizada = B.A.Coluna("NFE_CHAVEACESSO", Autorizada).toString();
+    B.A.Executar(QStringLiteral("UPDATE VENDAS SET NFE_PROTOCOLOUSO = NULL WHERE CODIGO = %1")
+                     .arg(Autorizada));
+    Tela->TabSituacao()->setCurrentIndex(0);
+    ASSERT_TRUE(Tela->QryVenda()->Localizar("CODIGO", Autorizada));
+    Respostas.Limpar();
+    Respostas.Teclar({Qt::Key_Escape});
+    Teclar(*Tela, Qt::Key_F4);
+    const auto Perguntas = Respostas.Registros("QMessageBox");
+    ASSERT_EQ(Perguntas.size(), 1);
+    EXPECT_EQ(Perguntas[0].Titulo, "Confirmação");
+    EXPECT_TRUE(Perguntas[0].Textos.contains("Deseja recuperar todas?"));
+    EXPECT_EQ(B.A.Coluna("NFE_PROTOCOLOUSO", Autorizada).toString(),
+              B.Sefaz.Autorizador.Notas().value(ChaveAutorizada).nProt);
+    EXPECT_TRUE(Tela->BtnRecuperar()->isEnabled());
+    QStringList Pdfs;
+    for (QDirIterator It(B.A.Pasta.path(), {"*.pdf"}, QDir::Files,
+                         QDirIterator::Subdirectories);
+         It.hasNext();)
+        Pdfs << It.next();
+    ASSERT_EQ(Pdfs.size(), 1);
+    EXPECT_TRUE(Pdfs[0].contains(ChaveAutorizada)) << Pdfs[0].toStdString();
 }
