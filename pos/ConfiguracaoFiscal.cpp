@@ -6,6 +6,8 @@
 #include "fiscal/foundation/TDIDuDFe.h"
 #include "fiscal/foundation/TGeralConf.h"
 
+#include <QDir>
+
 #include <stdexcept>
 
 void ConfigurarTLS(TDIDuDFe& Componente, const QString& TLS)
@@ -37,4 +39,11 @@ void ConfigurarTipoSSL(TDIDuDFe& Componente, const QString& Tipo)
         throw std::runtime_error(
             QStringLiteral("Tipo de SSL não reconhecido: %1").arg(Tipo).toStdString());
     }
+}
+
+QString PastaSchemasNFe(const QString& Pasta)
+{
+    const bool TemSchemas =
+        !QDir(Pasta).entryList({QStringLiteral("*.xsd")}, QDir::Files).isEmpty();
+    return TemSchemas ? Pasta : QStringLiteral(":/xsd/PL_010b_V1.30");
 }

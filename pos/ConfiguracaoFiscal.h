@@ -10,3 +10,6 @@ void ConfigurarTLS(TDIDuDFe& Componente, const QString& TLS);
 /// As quatro bibliotecas do motor pelo tipo (aparado, sem diferenciar caixa): "OPENSSL",
 /// "CAPICOM", ou "WINCRYPT" e vazio. Outro tipo lança "Tipo de SSL não reconhecido: <tipo>".
 void ConfigurarTipoSSL(TDIDuDFe& Componente, const QString& Tipo);
+/// A pasta de schemas do motor: Pasta quando tem arquivos .xsd, senão os schemas oficiais que
+/// acompanham o programa.
+QString PastaSchemasNFe(const QString& Pasta);

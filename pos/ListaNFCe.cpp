@@ -8,9 +8,9 @@
 #include "fiscal/services/componente/TDIDuNFe.h"
 #include "platform/db/TCampo.h"
 #include "platform/db/TConsulta.h"
+#include "pos/ConfiguracaoFiscal.h"
 #include "pos/impressao/CupomNaoFiscal.h"
 
-#include <QDir>
 
 #include <stdexcept>
 
@@ -128,9 +128,7 @@ void CriarPastasMotorNFCe(TDIDuNFe& NFe)
             CriarPasta(Pasta);
     const QStringList P = PastasNFCe();
     TArquivosConfNFe& A = NFe.Configuracoes().Arquivos();
-    const bool TemSchemas =
-        !QDir(P.at(0)).entryList({QStringLiteral("*.xsd")}, QDir::Files).isEmpty();
-    A.SetPathSchemas(TemSchemas ? P.at(0) : QStringLiteral(":/xsd/PL_010b_V1.30"));
+    A.SetPathSchemas(PastaSchemasNFe(P.at(0)));
     A.PathInu = P.at(1);
     A.PathNFe = P.at(2);
     A.PathEvento = P.at(3);

@@ -93,6 +93,8 @@ TFrmConsultaNFCe::TFrmConsultaNFCe(QWidget* Dono)
                    &TFrmConsultaNFCe::BtnImprimirClick);
     LigarProtegido(FUi->BtnEmail, &QPushButton::clicked, this, &TFrmConsultaNFCe::BtnEmailClick);
     LigarProtegido(FUi->BtnSair, &QPushButton::clicked, this, &TFrmConsultaNFCe::BtnSairClick);
+    if (dmNFe)
+        DefinirMotorNFe(&dmNFe->DIDuNFe1, &dmNFe->DIDuNFeDANFCeBand1, dmNFe->DANFENFe());
     if (!FConexao)
         return;
 
@@ -187,7 +189,7 @@ TFrmConsultaNFCe::~TFrmConsultaNFCe()
 }
 
 void TFrmConsultaNFCe::DefinirMotorNFe(TDIDuNFe* NFe, TDIDuDFeDANFeReport* DANFCe,
-                                       TDIDuDFeDANFeReport* DANFENFe)
+                                       TDANFEVinculado* DANFENFe)
 {
     FNFe = NFe;
     FDANFCe = DANFCe;

@@ -18,6 +18,7 @@ class QTabBar;
 class QTabWidget;
 class QTableView;
 class TConsulta;
+class TDANFEVinculado;
 class TDIDuDFeDANFeReport;
 class TDIDuNFe;
 class TModeloConsulta;
@@ -39,9 +40,9 @@ public:
     ~TFrmConsultaNFCe() override;
 
     /// O motor fiscal, o relatório DANFCe e o DANFE de NF-e a que o motor volta depois de uma
-    /// reimpressão. Sem motor definido, a tela não faz operações fiscais.
-    void DefinirMotorNFe(TDIDuNFe* NFe, TDIDuDFeDANFeReport* DANFCe,
-                         TDIDuDFeDANFeReport* DANFENFe);
+    /// reimpressão; na criação, os do módulo de dados das NF-e quando ele existe. Sem motor, a
+    /// tela não faz operações fiscais.
+    void DefinirMotorNFe(TDIDuNFe* NFe, TDIDuDFeDANFeReport* DANFCe, TDANFEVinculado* DANFENFe);
 
     TConsulta* QryVenda() const { return FQryVenda.get(); }
     TConsulta* QryItem() const { return FQryItem.get(); }
@@ -125,7 +126,7 @@ private:
     std::unique_ptr<TConsulta> QryVendaUpdate;
     TDIDuNFe* FNFe = nullptr;
     TDIDuDFeDANFeReport* FDANFCe = nullptr;
-    TDIDuDFeDANFeReport* FDANFENFe = nullptr;
+    TDANFEVinculado* FDANFENFe = nullptr;
 };
 
 extern TFrmConsultaNFCe* FrmConsultaNFCe;

@@ -13,19 +13,7 @@ TBalcaoFiscal::TBalcaoFiscal()
     qputenv("ORVI_DRIVE", A.Pasta.path().toUtf8());
     A.Modulo->SetCertificado(true);
     A.Modulo->CriarPastasNFCe();
-    TConfiguracoesNFe& Conf = A.Modulo->DIDuNFe1.Configuracoes();
-    Conf.Geral().SetIdCSC(QString::number(Sefaz.Autorizador.IdCSC).rightJustified(6, u'0'));
-    Conf.Geral().SetCSC(Sefaz.Autorizador.CSC);
-    Conf.WebServices().SetAmbiente(TpcnTipoAmbiente::taProducao);
-    Conf.WebServices().SetArquivoCA(TCertificadosTeste::Instancia().ArquivoCA());
-    Conf.WebServices().SetAguardarConsultaRet(0);
-    Conf.WebServices().SetIntervaloTentativas(1000);
-    Conf.WebServices().SetTentativas(3);
-    Conf.WebServices().SetTimeOut(3000);
-    Conf.WebServices().SetParams(Sefaz.TabelaDeServicos().split(u'\n'));
-    Conf.Certificados().SetArquivoPFX(QString());
-    Conf.Certificados().SetDadosPFX(TCertificadosTeste::Instancia().Empresa().PFX("1234"));
-    Conf.Certificados().SetSenha("1234");
+    LigarNaSefaz(A.Modulo->DIDuNFe1);
     EnderecoTesteInternet = {QStringLiteral("127.0.0.1"), quint16(Internet.Porta())};
     A.Venda->NFCePreparaImpressora();
     A.Modulo->DIDuPosPrinter1.OnEnviarStringDevice = [this](const QByteArray& Bytes, bool&) {
@@ -39,6 +27,23 @@ TBalcaoFiscal::TBalcaoFiscal()
         P.Troco = P.Recebido - P.ValorVenda;
         return true;
     };
+}
+
+void TBalcaoFiscal::LigarNaSefaz(TDIDuNFe& NFe)
+{
+    TConfiguracoesNFe& Conf = NFe.Configuracoes();
+    Conf.Geral().SetIdCSC(QString::number(Sefaz.Autorizador.IdCSC).rightJustified(6, u'0'));
+    Conf.Geral().SetCSC(Sefaz.Autorizador.CSC);
+    Conf.WebServices().SetAmbiente(TpcnTipoAmbiente::taProducao);
+    Conf.WebServices().SetArquivoCA(TCertificadosTeste::Instancia().ArquivoCA());
+    Conf.WebServices().SetAguardarConsultaRet(0);
+    Conf.WebServices().SetIntervaloTentativas(1000);
+    Conf.WebServices().SetTentativas(3);
+    Conf.WebServices().SetTimeOut(3000);
+    Conf.WebServices().SetParams(Sefaz.TabelaDeServicos().split(u'\n'));
+    Conf.Certificados().SetArquivoPFX(QString());
+    Conf.Certificados().SetDadosPFX(TCertificadosTeste::Instancia().Empresa().PFX("1234"));
+    Conf.Certificados().SetSenha("1234");
 }
 
 TBalcaoFiscal::~TBalcaoFiscal()

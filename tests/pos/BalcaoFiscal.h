@@ -8,6 +8,7 @@
 #include <QByteArray>
 
 class NotaFiscal;
+class TDIDuNFe;
 
 /// O terminal fiscal "CAIXA01" ligado à SEFAZ local (produção, SP) com o certificado de teste;
 /// o teste de internet conecta numa escuta de loopback; os bytes do DANFCe ficam em Cupom; o
@@ -19,6 +20,9 @@ struct TBalcaoFiscal
     /// Venda de 87,35: o arroz a preço digitado.
     int Vender();
     NotaFiscal& Nota();
+    /// Aponta o motor para a SEFAZ local: serviços, autoridade de teste, certificado, CSC,
+    /// produção e tempos curtos.
+    void LigarNaSefaz(TDIDuNFe& NFe);
 
     TAmbientePDV A{true};
     TSefazLocal Sefaz;

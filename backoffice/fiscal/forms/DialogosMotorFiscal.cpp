@@ -1,7 +1,9 @@
 // Os diálogos que o motor fiscal pede à camada de telas.
 #include "backoffice/fiscal/forms/DialogosMotorFiscal.h"
 
+#include "backoffice/fiscal/TdmNFe.h"
 #include "core/forms/TFrmAvisoSistema.h"
+#include "core/forms/TFrmStatus.h"
 #include "fiscal/foundation/TDFeWebService.h"
 #include "fiscal/foundation/TDFeWinCrypt.h"
 #include "fiscal/foundation/TDadosCertificado.h"
@@ -41,4 +43,5 @@ void InstalarDialogosMotorFiscal()
     TDFeWebService::DefinirExibicaoMensagem([](const QString& Mensagem) {
         NaThreadDasTelas([&] { InformacaoSistema(Mensagem, QString()); });
     });
+    TdmNFe::DefinirExibirStatus(&ExibirStatus);
 }
