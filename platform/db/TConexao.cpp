@@ -85,6 +85,7 @@ void TConexao::Desconectar()
         return;
     for (TConsulta* C : std::set<TConsulta*>(FConsultas))
         C->LiberarComando();
+    LimparCacheComandos();
     for (TTransacao* T : std::set<TTransacao*>(FTransacoes))
         T->Abandonar();
     FExplicita = false;

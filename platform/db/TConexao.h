@@ -71,6 +71,17 @@ public:
     void Desregistrar(TConsulta* C) { FConsultas.erase(C); }
     void Registrar(TTransacao* T) { FTransacoes.insert(T); }
     void Desregistrar(TTransacao* T) { FTransacoes.erase(T); }
+    /// Interno: os comandos preparados que as consultas deixaram livres (ver TConsulta).
+    std::shared_ptr<void>& CacheComandos() { return FCacheComandos; }
+    /// Solta os comandos preparados guardados: antes de mudar a estrutura do banco, que eles
+    /// prendem enquanto existem.
+    void LimparCacheComandos()
+    {
+        FCacheComandos.reset();
+        ++FGeracaoComandos;
+    }
+    /// Muda a cada limpeza: um comando preparado antes dela não volta para o cache.
+    unsigned GeracaoComandos() const { return FGeracaoComandos; }
 
 private:
     TParametrosConexao FParams;
@@ -80,4 +91,6 @@ private:
     int FTempoEspera = 30;
     std::set<TConsulta*> FConsultas;
     std::set<TTransacao*> FTransacoes;
+    std::shared_ptr<void> FCacheComandos;
+    unsigned FGeracaoComandos = 0;
 };

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 
 #include <cstring>
+#include <list>
 #include <limits>
 #include <type_traits>
 
@@ -374,6 +375,41 @@ struct TConsulta::TComandoFb
     QByteArray BufferSaida;
     /// EXECUTE PROCEDURE: sempre devolve uma linha.
     bool Procedimento = false;
+    /// A geração do cache da conexão quando foi preparado.
+    unsigned Geracao = 0;
+};
+
+/// Comandos preparados que as consultas deixaram livres, por texto, dos mais recentes aos mais
+/// antigos. Preparar custa mais que executar, e as rotinas criam suas consultas a cada chamada:
+/// o mesmo texto reaproveita o comando. Fica na conexão e morre antes dela.
+struct TConsulta::TCacheComandos
+{
+    static constexpr size_t Limite = 128;
+    std::list<std::unique_ptr<TComandoFb>> Livres;
+
+    static TCacheComandos& Da(TConexao& Con)
+    {
+        std::shared_ptr<void>& Ptr = Con.CacheComandos();
+        if (!Ptr)
+            Ptr = std::make_shared<TCacheComandos>();
+        return *static_cast<TCacheComandos*>(Ptr.get());
+    }
+    std::unique_ptr<TComandoFb> Retirar(const QString& Texto)
+    {
+        for (auto It = Livres.begin(); It != Livres.end(); ++It)
+            if ((*It)->Texto == Texto) {
+                std::unique_ptr<TComandoFb> C = std::move(*It);
+                Livres.erase(It);
+                return C;
+            }
+        return nullptr;
+    }
+    void Guardar(std::unique_ptr<TComandoFb> C)
+    {
+        Livres.push_front(std::move(C));
+        while (Livres.size() > Limite)
+            Livres.pop_back();
+    }
 };
 
 /// O que a gravação precisa saber da tabela: chave e colunas com valor vindo do banco.
@@ -407,7 +443,7 @@ TConsulta::~TConsulta()
 {
     FComandosAtualizacao.clear();
     FComandoLargo.reset();
-    FComando.reset();
+    DevolverComando();
     if (FConexao)
         FConexao->Desregistrar(this);
 }
@@ -437,7 +473,7 @@ void TConsulta::DefinirSql(const QString& Sql)
 {
     Fechar();
     FComandoLargo.reset();
-    FComando.reset();
+    DevolverComando();
     FSql = Sql;
     FNomesPosicao = TSqlParametrizado::Converter(Sql).Nomes;
     FInfo.reset();
@@ -474,6 +510,17 @@ void TConsulta::LimparParametros()
 
 // ---------------------------------------------------------------- execução
 
+void TConsulta::DevolverComando()
+{
+    std::unique_ptr<TComandoFb> C = std::move(FComando);
+    if (!C || !C->Comando || !FConexao || !FConexao->Conectado())
+        return;
+    // Definição de estrutura não se repete, e seu comando não deve prender nada.
+    if (C->Tipo == isc_info_sql_stmt_ddl || C->Geracao != FConexao->GeracaoComandos())
+        return;
+    TCacheComandos::Da(*FConexao).Guardar(std::move(C));
+}
+
 bool TConsulta::Preparada() const
 {
     return FComando && FComando->Comando;
@@ -484,8 +531,11 @@ std::unique_ptr<TConsulta::TComandoFb> TConsulta::PrepararTexto(const QString& S
     TConexao& Con = Conexao();
     if (!Con.Conectado())
         throw EBancoDados(QStringLiteral("Conexão com o banco de dados não está ativa."));
+    if (std::unique_ptr<TComandoFb> Guardado = TCacheComandos::Da(Con).Retirar(Sql))
+        return Guardado;
     auto Novo = std::make_unique<TComandoFb>();
     Novo->Texto = Sql;
+    Novo->Geracao = Con.GeracaoComandos();
     TStatusFb St;
     ITransaction* Tra = TransacaoEmUso().Handle();
     try {
@@ -588,6 +638,8 @@ void TConsulta::ExecutarInterno(bool Abrindo, qint64* Afetadas)
         Cmd.Tipo == isc_info_sql_stmt_select || Cmd.Tipo == isc_info_sql_stmt_select_for_upd;
     if (Abrindo && Cmd.Saida.empty())
         throw EConjuntoDados(QStringLiteral("O comando não retorna registros."));
+    if (Cmd.Tipo == isc_info_sql_stmt_ddl)
+        Con.LimparCacheComandos();
 
     QElapsedTimer Relogio;
     Relogio.start();

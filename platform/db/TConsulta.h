@@ -171,6 +171,10 @@ private:
     friend class TCampo;
     struct TComandoFb;
     struct TInfoTabela;
+    struct TCacheComandos;
+
+    /// Devolve o comando preparado à conexão, para quem preparar o mesmo texto depois.
+    void DevolverComando();
 
     TTransacao& TransacaoEmUso();
     void ExecutarInterno(bool Abrindo, qint64* Afetadas);

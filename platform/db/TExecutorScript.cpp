@@ -154,6 +154,8 @@ void TExecutorScript::Executar(const QString& Script, const QString& Nome)
 {
     FExecutados = 0;
     const QList<TComandoScript> Comandos = Dividir(Script);
+    // Comandos preparados guardados prendem as tabelas que a estrutura nova altera.
+    FConexao.LimparCacheComandos();
     TTransacao Transacao(FConexao, false);
     bool AutoDdl = FAutoDdl;
     for (const TComandoScript& C : Comandos) {

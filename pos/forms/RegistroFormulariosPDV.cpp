@@ -2,10 +2,11 @@
 #include "pos/forms/RegistroFormulariosPDV.h"
 
 #include "pos/forms/TFrmConsultaNFCe.h"
+#include "pos/forms/TFrmManutencaoNFCePDV.h"
 #include "pos/forms/TFrmPDV.h"
 #include "core/forms/RegistroFormularios.h"
 
 void RegistrarFormulariosPDV()
 {
-    RegistrarFormulariosCategoria<TFrmConsultaNFCe, TFrmPDV>(QStringLiteral("VENDAS"));
+    RegistrarFormulariosCategoria<TFrmConsultaNFCe, TFrmPDV, TFrmManutencaoNFCePDV>(QStringLiteral("VENDAS"));
 }

@@ -4,6 +4,9 @@
 
 #include "core/forms/TFrmAvisoSistema.h"
 #include "core/forms/TFrmFrameBarraTop.h"
+#include "core/ObjetosGlobais.h"
+#include "core/TParametros.h"
+#include "pos/forms/TFrmPagamentoPIXPDV.h"
 #include "pos/forms/TFrmRecebimento.h"
 #include "platform/ui/Cores.h"
 #include "platform/ui/ExibicaoDialogo.h"
@@ -34,11 +37,12 @@ TFrmPgtoPDV::TFrmPgtoPDV(QWidget* Dono)
     FUi->FrmFrameBarraTop1->LblBarraTitulo()->setText(QStringLiteral("Fecharmento da Venda"));
     PintarBarraBotoes(*FUi->pnBotoes);
     LigarProtegido(FUi->btnDinheiro, &QPushButton::clicked, this, &TFrmPgtoPDV::ReceberDinheiro);
+    LigarProtegido(FUi->btnPIX, &QPushButton::clicked, this, &TFrmPgtoPDV::btnPIXClick);
     LigarProtegido(FUi->btnOk, &QPushButton::clicked, this, &TFrmPgtoPDV::ConcluirPagamento);
     LigarProtegido(FUi->btnLimpPagamento, &QPushButton::clicked, this,
                    &TFrmPgtoPDV::btnLimpPagamentoClick);
     LigarProtegido(FUi->btnSair, &QPushButton::clicked, this, &TFrmPgtoPDV::btnSairClick);
-    // Cartões, crediário, cheque e PIX abrem os seus diálogos quando eles existirem; até lá as
+    // Cartões, crediário e cheque abrem os seus diálogos quando eles existirem; até lá as
     // teclas e os botões não fazem nada.
     setResult(QDialog::Rejected);
     LimparValores();
@@ -107,6 +111,9 @@ bool TFrmPgtoPDV::FormKeyDown(QKeyEvent& Tecla)
     case Qt::Key_F5:
         ConcluirPagamento();
         return true;
+    case Qt::Key_F7:
+        FUi->btnPIX->click();
+        return true;
     case Qt::Key_F11:
         btnLimpPagamentoClick();
         return true;
@@ -117,7 +124,6 @@ bool TFrmPgtoPDV::FormKeyDown(QKeyEvent& Tecla)
     case Qt::Key_F3:
     case Qt::Key_F4:
     case Qt::Key_F6:
-    case Qt::Key_F7:
     case Qt::Key_Return:
     case Qt::Key_Enter:
         return true;
@@ -206,6 +212,51 @@ void TFrmPgtoPDV::ReceberDinheiro()
     FDinheiro +=
         InformarValor(QStringLiteral("Dinheiro"), false, mReceber, QStringLiteral("DINHEIRO"));
     CalcularTotais();
+}
+
+void TFrmPgtoPDV::btnPIXClick()
+{
+    if (!FParametros || FParametros->Empresa.IDBancoPIX <= 0) {
+        InformacaoSistema(
+            QStringLiteral(
+                "Devera selecionar uma conta corrente padrão\rnas configurações da empresa."),
+            QStringLiteral("Pagamento PIX"));
+        return;
+    }
+    if (FRecebido >= FValorVenda) {
+        InformacaoSistema(QStringLiteral("Não há saldo para receber"),
+                          QStringLiteral("Gerar Recebimento PIX"));
+        return;
+    }
+    ReceberPIX();
+}
+
+void TFrmPgtoPDV::ReceberPIX()
+{
+    const Currency Valor = InformarValor(QStringLiteral("Recebimento PIX"), false, mReceber,
+                                         QStringLiteral("VALOR PIX"));
+    if (Valor <= Currency())
+        return;
+    if (Valor > FValorVenda - FRecebido) {
+        InformacaoSistema(QStringLiteral("Não há saldo para receber"),
+                          QStringLiteral("Gerar Recebimento PIX"));
+        return;
+    }
+    const QString Informacao =
+        FParametros->Empresa.Nome + QStringLiteral(" - NFCe: ") + QString::number(NumeroNotaFiscal);
+    // Cada código é do valor pago agora; um segundo PIX soma ao primeiro, e um PIX cancelado
+    // não apaga o que já foi confirmado.
+    bool Confirmado = false;
+    try {
+        Confirmado = TFrmPagamentoPIXPDV::ExibirPagamentoPIX(FIDVenda, Informacao, Valor, this);
+    } catch (...) {
+        CalcularTotais();
+        throw;
+    }
+    if (Confirmado)
+        FPIX += Valor;
+    CalcularTotais();
+    ConcluirPagamento();
 }
 
 void TFrmPgtoPDV::ConcluirPagamento()

@@ -44,6 +44,10 @@ public:
     Currency InformarValor(const QString& Caption, bool Cartao, Currency Valor,
                            const QString& Tipo);
     void ReceberDinheiro();
+    /// F7: confere a conta PIX da empresa e o saldo antes de ReceberPIX.
+    void btnPIXClick();
+    /// Pede o valor e mostra o QR Code do PIX; o valor confirmado soma ao FPIX.
+    void ReceberPIX();
     void ConcluirPagamento();
     /// F11: pergunta e limpa todos os pagamentos da venda.
     void btnLimpPagamentoClick();

@@ -326,7 +326,8 @@ TResultadoRecuperacao TOperacoesNFCe::RecuperarNFCe(const TVendaNFCe& Venda)
             DANFCe->vTribEst = Venda.TribEstadual;
             DANFCe->vTribMun = Venda.TribMunicipal;
             DANFCe->SetPathPDF(FNFe.Configuracoes().Arquivos().GetPathNFe(
-                Venda.Emissao.startOfDay(), SomenteDigitos(Nota.NFe().Emit.CNPJCPF)));
+                Venda.Emissao.startOfDay(),
+                SomenteDigitos(FParametros ? FParametros->Empresa.CNPJ : Nota.NFe().Emit.CNPJCPF)));
             Nota.ImprimirPDF();
             R.ArquivoPDF = DANFCe->ArquivoPDF();
         }

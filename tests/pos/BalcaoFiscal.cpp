@@ -8,7 +8,7 @@
 #include "pos/RotinasAuxiliares.h"
 #include "tests/support/TCertificadosTeste.h"
 
-TBalcaoFiscal::TBalcaoFiscal()
+TBalcaoFiscal::TBalcaoFiscal(bool Fiscal) : A(Fiscal)
 {
     qputenv("ORVI_DRIVE", A.Pasta.path().toUtf8());
     A.Modulo->SetCertificado(true);

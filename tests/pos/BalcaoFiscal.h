@@ -15,7 +15,8 @@ class TDIDuNFe;
 /// pagamento é 100,00 em dinheiro com troco.
 struct TBalcaoFiscal
 {
-    TBalcaoFiscal();
+    /// Fiscal falso: o mesmo balcão num terminal não fiscal.
+    explicit TBalcaoFiscal(bool Fiscal = true);
     ~TBalcaoFiscal();
     /// Venda de 87,35: o arroz a preço digitado.
     int Vender();
@@ -24,7 +25,7 @@ struct TBalcaoFiscal
     /// produção e tempos curtos.
     void LigarNaSefaz(TDIDuNFe& NFe);
 
-    TAmbientePDV A{true};
+    TAmbientePDV A;
     TSefazLocal Sefaz;
     TEscutaTCP Internet;
     QByteArray Cupom;

@@ -153,6 +153,9 @@ TEST(OperacoesNFCe, CancelamentoRegistradoCom135Ou155EGravadoNaVenda)
                   0);
         const QByteArray Pedido = N.B.Sefaz.Autorizador.Payloads().last();
         EXPECT_TRUE(Pedido.contains("<xJust>Cliente desistiu da compra</xJust>"));
+        GravarAmostra(ForaDePrazo ? QStringLiteral("nfce-cancelamento-fora-do-prazo-envEvento.xml")
+                                  : QStringLiteral("nfce-cancelamento-envEvento.xml"),
+                      Pedido);
         EXPECT_TRUE(Pedido.contains("<nProt>" + V.ProtocoloUso.toUtf8() + "</nProt>"));
         EXPECT_EQ(TOperacoesNFCe::RecusaCancelamento(N.Ler()), TRecusaNFCe::JaCancelado);
     }

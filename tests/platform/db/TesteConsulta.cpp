@@ -1,6 +1,8 @@
 // Consultas num banco embutido: tipos, parâmetros, RETURNING, transações e erros.
 #include "platform/db/EBancoDados.h"
+#include "platform/db/TConexao.h"
 #include "platform/db/TConsulta.h"
+#include "platform/db/TExecutorScript.h"
 #include "platform/db/TTransacao.h"
 #include "tests/support/TBancoTeste.h"
 
@@ -286,4 +288,58 @@ TEST_F(Consulta, RegistroDosComandosComParametrosETempo)
     EXPECT_TRUE(GMensagens[0].contains(QStringLiteral("ms | SELECT COUNT(*) FROM TIPOS WHERE "
                                                       "TEXTO = :T | :T='abc'")))
         << GMensagens[0].toStdString();
+}
+
+namespace {
+
+/// Comandos preparados desta conexão que o servidor conhece.
+qint64 ComandosDaConexao(TConexao& Con)
+{
+    TConsulta Q(Con, QStringLiteral("SELECT COUNT(*) FROM MON$STATEMENTS "
+                                    "WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION"));
+    Q.Abrir();
+    return Q.Campo(0).AsInt64();
+}
+
+} // namespace
+
+TEST_F(Consulta, MesmoTextoReaproveitaComandoPreparadoSemVerEstruturaVelha)
+{
+    TConexao& Con = Banco.Conexao();
+    auto Selecionar = [&](int Id) {
+        TConsulta Q(Con, QStringLiteral("SELECT * FROM TIPOS WHERE ID >= :ID"));
+        Q.Param("ID", Id);
+        Q.Abrir();
+        return Q.QuantidadeCampos();
+    };
+    const int Campos = Selecionar(0);
+    const qint64 Antes = ComandosDaConexao(Con);
+    for (int I = 0; I < 50; ++I)
+        Selecionar(I);
+    EXPECT_LE(ComandosDaConexao(Con), Antes + 1);
+
+    // Textos diferentes não acumulam sem limite.
+    for (int I = 0; I < 400; ++I) {
+        TConsulta Q(Con, QStringLiteral("SELECT %1 FROM RDB$DATABASE").arg(I));
+        Q.Abrir();
+    }
+    EXPECT_LT(ComandosDaConexao(Con), 200);
+
+    // Estrutura mudada por comando ou por script: o comando guardado não volta.
+    TConsulta(Con, QStringLiteral("ALTER TABLE TIPOS ADD EXTRA1 INTEGER")).Executar();
+    EXPECT_EQ(Selecionar(0), Campos + 1);
+    {
+        // Uma consulta viva durante a mudança devolve seu comando depois dela.
+        TConsulta Viva(Con, QStringLiteral("SELECT * FROM TIPOS WHERE ID >= :ID"));
+        Viva.Param("ID", QVariant(0));
+        Viva.Abrir();
+        TExecutorScript(Con).Executar(QStringLiteral("ALTER TABLE TIPOS ADD EXTRA2 INTEGER;"),
+                                      QStringLiteral("teste"));
+    }
+    EXPECT_EQ(Selecionar(0), Campos + 2);
+
+    // Desconectar com comandos guardados e reconectar.
+    Con.Desconectar();
+    Con.Conectar();
+    EXPECT_EQ(Selecionar(0), Campos + 2);
 }

@@ -95,9 +95,8 @@ TEST_F(TelaVenda, OutrasFormasNadaFazemEF11LimpaTudo)
     P.Tela.FValDesconto = Valor("2,00");
     P.Tela.FDebito = Currency(10);
     P.Tela.FPIX = Currency(5);
-    // F2, F3, F4, F6 e F7 ainda não abrem nada; F11 pergunta ("sim") e zera todas as formas.
-    Respostas.Teclar(
-        {Qt::Key_F2, Qt::Key_F3, Qt::Key_F4, Qt::Key_F6, Qt::Key_F7, Qt::Key_F11, Qt::Key_F5});
+    // F2, F3, F4 e F6 ainda não abrem nada; F11 pergunta ("sim") e zera todas as formas.
+    Respostas.Teclar({Qt::Key_F2, Qt::Key_F3, Qt::Key_F4, Qt::Key_F6, Qt::Key_F11, Qt::Key_F5});
     EXPECT_EQ(ExibirModal(P.Tela), QDialog::Rejected);
     const auto Registros = Respostas.Registros();
     ASSERT_GE(Registros.size(), 3);
