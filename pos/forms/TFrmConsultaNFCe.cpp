@@ -3,6 +3,7 @@
 #include "ui_TFrmConsultaNFCe.h"
 
 #include "backoffice/fiscal/TdmNFe.h"
+#include "fiscal/services/notas/TNotasFiscais.h"
 #include "core/AppConstantes.h"
 #include "core/ObjetosGlobais.h"
 #include "core/RotinasGerais.h"
@@ -27,7 +28,11 @@
 #include "pos/nfce/TOperacoesNFCe.h"
 #include "pos/RotinasAuxiliares.h"
 #include "pos/forms/ImpressaoPDV.h"
+#include "pos/forms/OperacoesNFCeTela.h"
 #include "pos/forms/TFrmBuscaPreco.h"
+#include "pos/forms/TFrmInformacaoNFCe.h"
+#include "pos/forms/TFrmInutilizarNFCe.h"
+#include "pos/forms/TFrmNFCeCancelar.h"
 #include "pos/impressao/ImpressaoTexto.h"
 #include "printing/base/TDIDuDFeDANFeReport.h"
 
@@ -93,8 +98,6 @@ TFrmConsultaNFCe::TFrmConsultaNFCe(QWidget* Dono)
                    &TFrmConsultaNFCe::BtnImprimirClick);
     LigarProtegido(FUi->BtnEmail, &QPushButton::clicked, this, &TFrmConsultaNFCe::BtnEmailClick);
     LigarProtegido(FUi->BtnSair, &QPushButton::clicked, this, &TFrmConsultaNFCe::BtnSairClick);
-    if (dmNFe)
-        DefinirMotorNFe(&dmNFe->DIDuNFe1, &dmNFe->DIDuNFeDANFCeBand1, dmNFe->DANFENFe());
     if (!FConexao)
         return;
 
@@ -186,14 +189,6 @@ TFrmConsultaNFCe::~TFrmConsultaNFCe()
     FQryVenda.reset();
     if (FrmConsultaNFCe == this)
         FrmConsultaNFCe = nullptr;
-}
-
-void TFrmConsultaNFCe::DefinirMotorNFe(TDIDuNFe* NFe, TDIDuDFeDANFeReport* DANFCe,
-                                       TDANFEVinculado* DANFENFe)
-{
-    FNFe = NFe;
-    FDANFCe = DANFCe;
-    FDANFENFe = DANFENFe;
 }
 
 QLineEdit* TFrmConsultaNFCe::EdtEmpresa() const
@@ -324,6 +319,8 @@ void TFrmConsultaNFCe::FormShow()
         Natureza.Param(QStringLiteral("EMPRESA"), FSistema ? FSistema->Empresa() : 1);
         Natureza.Abrir();
         FNaturezaFiscal = Natureza.Vazia() ? QString() : Natureza.Campo(0).AsString().trimmed();
+        if (FNaturezaFiscal.isEmpty())
+            FNaturezaFiscal = QStringLiteral("NFCE");
     }
     const QDate Hoje = QDate::currentDate();
     FUi->EdtDataInicial->setDate(QDate(Hoje.year(), Hoje.month(), 1));
@@ -451,12 +448,12 @@ void TFrmConsultaNFCe::AtualizarLista(int Codigo)
 
 void TFrmConsultaNFCe::CriarPastasNFCe()
 {
-    if (!FNFe)
+    if (!dmNFe)
         return;
-    CriarPastasMotorNFCe(*FNFe);
+    CriarPastasMotorNFCe(dmNFe->DIDuNFe1);
     const QStringList Pastas = PastasNFCe();
-    if (FDANFCe && Pastas.size() >= 6)
-        FDANFCe->SetPathPDF(Pastas.at(5));
+    if (Pastas.size() >= 6)
+        dmNFe->DIDuNFeDANFCeBand1.SetPathPDF(Pastas.at(5));
 }
 
 bool TFrmConsultaNFCe::VerificarArquivoXML()
@@ -473,15 +470,6 @@ bool TFrmConsultaNFCe::VerificarArquivoXML()
     return false;
 }
 
-std::unique_ptr<TOperacoesNFCe> TFrmConsultaNFCe::Operacoes() const
-{
-    auto Op = std::make_unique<TOperacoesNFCe>(*FNFe, *FConexao);
-    Op->Avisos = AvisosEmailTela();
-    Op->DANFCe = FDANFCe;
-    Op->DANFENFe = FDANFENFe;
-    return Op;
-}
-
 std::optional<TVendaNFCe> TFrmConsultaNFCe::VendaAtual() const
 {
     return TVendaNFCe::Ler(*FConexao, Codigo());
@@ -495,16 +483,16 @@ void TFrmConsultaNFCe::BtnImprimirClick()
         ImprimirComprovanteTexto();
         return;
     }
-    if (!VerificarArquivoXML() || !FNFe)
+    if (!VerificarArquivoXML())
         return;
     const auto Venda = VendaAtual();
     if (!Venda)
         return;
+    const auto Op = CriarOperacoesNFCe();
     const QString Logo = FParametros ? FParametros->Configuracao.LogoRelatorios.trimmed() : QString();
-    if (FDANFCe)
-        FDANFCe->Logo = !Logo.isEmpty() && QFileInfo(Logo).isFile() ? Logo : QString();
+    Op->DANFCe->Logo = !Logo.isEmpty() && QFileInfo(Logo).isFile() ? Logo : QString();
     // A reimpressão grava o registro de uso com o número da nota.
-    Operacoes()->ReimprimirNFCe(*Venda, FUi->TabSituacao->currentIndex() == AbaCancelados, true);
+    Op->ReimprimirNFCe(*Venda, FUi->TabSituacao->currentIndex() == AbaCancelados, true);
     mLogRegistro = QStringLiteral("Imprimiu DANFE da Nota Fiscal Eletrônica ") + Texto("NOTAFISCAL");
 }
 
@@ -517,11 +505,12 @@ void TFrmConsultaNFCe::BtnEmailClick()
 {
     if (!FQryVenda || FQryVenda->Vazia())
         return;
-    if (dmNFe)
-        dmNFe->SetCertificados();
-    if (!VerificarArquivoXML() || !FNFe)
+    if (!dmNFe)
         return;
-    EnviarXMLCliente(Codigo(), *FNFe, false, AvisosEmailTela());
+    dmNFe->SetCertificados();
+    if (!VerificarArquivoXML())
+        return;
+    EnviarXMLCliente(Codigo(), dmNFe->DIDuNFe1, false, AvisosEmailTela());
 }
 
 void TFrmConsultaNFCe::BtnTransmitirClick()
@@ -547,15 +536,15 @@ void TFrmConsultaNFCe::BtnTransmitirClick()
     default:
         break;
     }
-    if (!FTipoVendaFiscal || !FNFe)
+    if (!FTipoVendaFiscal)
         return;
-    Operacoes()->ReenviarNFCe(*Venda);
+    CriarOperacoesNFCe()->ReenviarNFCe(*Venda);
     AtualizarLista(Venda->Codigo);
 }
 
 void TFrmConsultaNFCe::BtnRecuperarClick()
 {
-    if (!FQryVenda || FQryVenda->Vazia() || !FNFe)
+    if (!FQryVenda || FQryVenda->Vazia())
         return;
     const int Atual = Codigo();
     FUi->BtnRecuperar->setEnabled(false);
@@ -577,7 +566,7 @@ void TFrmConsultaNFCe::BtnRecuperarClick()
     } else {
         Codigos << Atual;
     }
-    const auto Op = Operacoes();
+    const auto Op = CriarOperacoesNFCe();
     for (int Venda : Codigos)
         RecuperarNFCe(*Op, Venda);
 }
@@ -597,6 +586,13 @@ void TFrmConsultaNFCe::RecuperarNFCe(TOperacoesNFCe& Op, int Venda)
 
 void TFrmConsultaNFCe::BtnInutilizarClick()
 {
+    TFrmInutilizarNFCe Inutilizar(this);
+    Inutilizar.edtModelo()->setText(QStringLiteral("65"));
+    Inutilizar.edtSerie()->setText(Texto("SERIE").trimmed());
+    Inutilizar.edtAno()->setText(QString::number(QDate::currentDate().year()));
+    Inutilizar.edtJustificativa()->setText(QStringLiteral("QUEBRA DE SEQUÊNCIA DE NUMERAÇÃO"));
+    ExibirModal(Inutilizar);
+    AtualizarLista(Codigo());
 }
 
 void TFrmConsultaNFCe::BtnCancelarClick()
@@ -621,8 +617,8 @@ void TFrmConsultaNFCe::BtnCancelarClick()
     if (Cancelou) {
         try {
             TOperacoesNFCe::ConcluirCancelamento(Venda);
-            if (Tipo == QLatin1String("NFCE") && FNFe)
-                EnviarXMLContador(Venda, *FNFe, 0, AvisosEmailTela());
+            if (Tipo == QLatin1String("NFCE") && dmNFe)
+                EnviarXMLContador(Venda, dmNFe->DIDuNFe1, 0, AvisosEmailTela());
             InformacaoSistema(QStringLiteral("Venda cancelada com sucesso."),
                               QStringLiteral("Cancelamento"));
         } catch (const std::exception& E) {
@@ -658,12 +654,10 @@ bool TFrmConsultaNFCe::CancelarNFCe()
     default:
         break;
     }
-    if (!FNFe)
-        return false;
     const std::optional<QString> Justificativa = PedirJustificativa(*Venda);
     if (!Justificativa)
         return false;
-    const auto Op = Operacoes();
+    const auto Op = CriarOperacoesNFCe();
     const TRespostaCancelamento Resposta = Op->CancelarNFCe(*Venda, *Justificativa);
     if (!Resposta.Registrado()) {
         InformacaoSistema(QStringLiteral("Ocorreu o seguinte erro ao cancelar NFC-e:\r\nCódigo:%1"
@@ -695,13 +689,31 @@ bool TFrmConsultaNFCe::CancelarNFCe()
 
 std::optional<QString> TFrmConsultaNFCe::PedirJustificativa(const TVendaNFCe& Venda)
 {
-    Q_UNUSED(Venda);
-    return std::nullopt;
+    TFrmNFCeCancelar Justificativa(this);
+    Justificativa.FIDVenda = QString::number(Venda.Codigo);
+    Justificativa.FIDNF = QString::number(Venda.NumeroNotaFiscal);
+    Justificativa.FTipoNF = FNaturezaFiscal;
+    if (ExibirModal(Justificativa) != QDialog::Accepted)
+        return std::nullopt;
+    return Justificativa.FJustificativa.trimmed();
 }
 
 void TFrmConsultaNFCe::ExibirInformacao(const QString& Tipo)
 {
-    Q_UNUSED(Tipo);
+    if (!VerificarArquivoXML())
+        return;
+    struct TLimpar
+    {
+        ~TLimpar()
+        {
+            if (dmNFe)
+                dmNFe->DIDuNFe1.NotasFiscais().Clear();
+        }
+    } Limpar;
+    TFrmInformacaoNFCe Informacao(this);
+    Informacao.FTipo = Tipo;
+    Informacao.FArquivoNFe = Texto("NFE_ARQUIVO").trimmed();
+    ExibirModal(Informacao);
 }
 
 bool TFrmConsultaNFCe::CancelarVendaPDV()
@@ -716,8 +728,6 @@ bool TFrmConsultaNFCe::CancelarVendaPDV()
                          QStringLiteral("Deseja cancelar a venda ") + Numero + QStringLiteral(" ?"),
                          QStringLiteral("PERGUNTA"), QStringLiteral("PERGUNTA")))
         return false;
-    if (!FNFe)
-        return false;
     ExibirStatus(QStringLiteral("Cancelar Venda: ") + Numero,
                  QStringLiteral("Aguarde... cancelando Venda."), true);
     struct TFecharStatus
@@ -725,8 +735,7 @@ bool TFrmConsultaNFCe::CancelarVendaPDV()
         ~TFecharStatus() { ExibirStatus(QString(), QString(), false); }
     } Fechar;
     try {
-        TOperacoesNFCe Op(*FNFe, *FConexao);
-        if (!Op.GravarCancelamentoPDV(Codigo(), FParametros
+        if (!CriarOperacoesNFCe()->GravarCancelamentoPDV(Codigo(), FParametros
                                                      ? FParametros->PlanoContas.VendasCancelada
                                                      : 0)) {
             InformacaoSistema(QStringLiteral("Venda não encontrada para cancelamento"),

@@ -18,9 +18,6 @@ class QTabBar;
 class QTabWidget;
 class QTableView;
 class TConsulta;
-class TDANFEVinculado;
-class TDIDuDFeDANFeReport;
-class TDIDuNFe;
 class TModeloConsulta;
 class TOperacoesNFCe;
 struct TVendaNFCe;
@@ -30,7 +27,8 @@ class TFrmConsultaNFCe;
 
 /// "NFCe": as NFC-e e os comprovantes do PDV da empresa (VIEW_VENDAS), por período, cliente,
 /// situação e texto de busca, com os itens da linha. Reimprime, envia por e-mail, cancela e
-/// abre a inutilização; as gravações vão a VENDAS pelo CODIGO.
+/// abre a inutilização pelo motor do módulo de dados das NF-e; as gravações vão a VENDAS pelo
+/// CODIGO.
 class TFrmConsultaNFCe : public TFrmBaseHeranca
 {
     Q_OBJECT
@@ -38,11 +36,6 @@ class TFrmConsultaNFCe : public TFrmBaseHeranca
 public:
     explicit TFrmConsultaNFCe(QWidget* Dono = nullptr);
     ~TFrmConsultaNFCe() override;
-
-    /// O motor fiscal, o relatório DANFCe e o DANFE de NF-e a que o motor volta depois de uma
-    /// reimpressão; na criação, os do módulo de dados das NF-e quando ele existe. Sem motor, a
-    /// tela não faz operações fiscais.
-    void DefinirMotorNFe(TDIDuNFe* NFe, TDIDuDFeDANFeReport* DANFCe, TDANFEVinculado* DANFENFe);
 
     TConsulta* QryVenda() const { return FQryVenda.get(); }
     TConsulta* QryItem() const { return FQryItem.get(); }
@@ -109,8 +102,6 @@ private:
     QString Texto(const char* Coluna) const;
     int Codigo() const;
     void ImprimirComprovanteTexto();
-    /// As operações das notas com o motor e os DANFE desta tela.
-    std::unique_ptr<TOperacoesNFCe> Operacoes() const;
     /// A venda da linha atual lida de VENDAS.
     std::optional<TVendaNFCe> VendaAtual() const;
     void RecuperarNFCe(TOperacoesNFCe& Op, int Venda);
@@ -124,9 +115,6 @@ private:
     std::unique_ptr<TModeloConsulta> FdsItem;
     std::unique_ptr<TConsulta> FQryCliente;
     std::unique_ptr<TConsulta> QryVendaUpdate;
-    TDIDuNFe* FNFe = nullptr;
-    TDIDuDFeDANFeReport* FDANFCe = nullptr;
-    TDANFEVinculado* FDANFENFe = nullptr;
 };
 
 extern TFrmConsultaNFCe* FrmConsultaNFCe;

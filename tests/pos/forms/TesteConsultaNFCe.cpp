@@ -3,7 +3,6 @@
 // cancelamento da venda do PDV e as recusas das ações sobre as notas.
 #include "core/ObjetosGlobais.h"
 #include "core/TParametros.h"
-#include "fiscal/foundation/TDIDuMail.h"
 #include "platform/db/TCampo.h"
 #include "platform/db/TConsulta.h"
 #include "platform/db/TModeloConsulta.h"
@@ -14,7 +13,7 @@
 #include "pos/RotinasAuxiliares.h"
 #include "pos/forms/TFrmConsultaNFCe.h"
 #include "tests/platform/ui/AplicacaoTeste.h"
-#include "tests/pos/BalcaoFiscal.h"
+#include "tests/pos/forms/BalcaoNFCe.h"
 #include "tests/support/Amostras.h"
 #include "tests/support/FerramentasPdf.h"
 #include "tests/support/TPortasTeste.h"
@@ -243,9 +242,8 @@ TEST_F(ListaNFCe, ComprovanteDeTextoECancelamentoDaVendaDoPDV)
                "INSERT INTO FIN_CTARECEBER (EMPRESA, IDVENDA, ESPECIE, DOCUMENTO, VENCIMENTO, "
                "VALOR, TIPO, QUITADO) VALUES (1, 123, 'CREDITOLOJA', '123/001', CURRENT_DATE + "
                "30, 10, 'RECEBER', 'NAO')");
-    TDIDuNFe NFe;
+    TdmNFe Modulo;
     TFrmConsultaNFCe Tela;
-    Tela.DefinirMotorNFe(&NFe, nullptr, nullptr);
     Mostrar(Tela);
     EXPECT_TRUE(Avisos(Respostas).isEmpty());
     ASSERT_EQ(Numeros(Tela), QStringList{"123"});
@@ -282,7 +280,7 @@ TEST_F(ListaNFCe, ComprovanteDeTextoECancelamentoDaVendaDoPDV)
 
 namespace {
 
-/// A lista num terminal fiscal ligado à SEFAZ local, com o motor do balcão dos testes.
+/// A lista num terminal fiscal, com o módulo de dados das NF-e ligado à SEFAZ local.
 class ListaNFCeFiscal : public ::testing::Test
 {
 protected:
@@ -290,36 +288,13 @@ protected:
 
     void Abrir()
     {
-        B.A.Modulo->DIDuNFeDANFCeBand1.MostraPreview = true;
-        B.A.Modulo->DIDuNFeDANFCeBand1.MostraStatus = false;
+        N.Modulo.DIDuNFeDANFCeBand1.MostraPreview = true;
+        N.Modulo.DIDuNFeDANFCeBand1.MostraStatus = false;
         Tela = std::make_unique<TFrmConsultaNFCe>();
-        Tela->DefinirMotorNFe(&B.A.Modulo->DIDuNFe1, &B.A.Modulo->DIDuNFeDANFCeBand1,
-                              &DanfeNFe);
         Mostrar(*Tela);
     }
 
-    /// Uma venda concluída: offline sem internet, senão autorizada.
-    int Concluir(bool Offline)
-    {
-        EnderecoTesteInternet.Porta =
-            quint16(Offline ? TEscutaTCP::PortaFechada() : B.Internet.Porta());
-        const int Venda = B.Vender();
-        EXPECT_TRUE(B.A.Venda->ConcluirVenda()) << B.A.Mensagens.join("\n").toStdString();
-        EnderecoTesteInternet.Porta = quint16(B.Internet.Porta());
-        return Venda;
-    }
-
-    QString Linha(int Venda)
-    {
-        return B.A.Texto(QStringLiteral("SELECT STATUS || '|' || NFE_TRANSMITIDO || '|' || "
-                                        "NFE_SITUACAOCODIGO || '|' || OPERACAO FROM VENDAS "
-                                        "WHERE CODIGO = %1")
-                             .arg(Venda));
-    }
-
-    TBalcaoFiscal B;
-    /// O DANFE a que o motor volta depois de uma reimpressão.
-    TDIDuNFeDANFCeBand DanfeNFe;
+    TBalcaoNFCe N;
     TRespostasDialogo Respostas;
     std::unique_ptr<TFrmConsultaNFCe> Tela;
 };
@@ -330,7 +305,7 @@ TEST_F(ListaNFCeFiscal, ReimprimeNaVisualizacaoEEnviaPorEmail)
 {
     if (!FerramentasPdfDisponiveis())
         GTEST_SKIP() << "sem poppler-utils";
-    const int Venda = Concluir(false);
+    const int Venda = N.Vender();
     Abrir();
     EXPECT_TRUE(Avisos(Respostas).isEmpty()) << Avisos(Respostas).join('\n').toStdString();
     ASSERT_TRUE(Tela->QryVenda()->Localizar("CODIGO", Venda));
@@ -343,14 +318,14 @@ TEST_F(ListaNFCeFiscal, ReimprimeNaVisualizacaoEEnviaPorEmail)
     const auto Vistos = Respostas.Registros("TFrmVisualizacaoRelatorio");
     ASSERT_EQ(Vistos.size(), 1);
     EXPECT_EQ(Vistos[0].Titulo, Chave + "-nfe.xml");
-    EXPECT_EQ(B.A.Modulo->DIDuNFe1.DANFE(), static_cast<TDANFEVinculado*>(&DanfeNFe));
-    EXPECT_EQ(B.A.Contar("SELECT COUNT(*) FROM USUARIOLOG WHERE ACAO = 'Imprimiu DANFE da Nota "
+    EXPECT_EQ(N.Modulo.DIDuNFe1.DANFE(), N.Modulo.DANFENFe());
+    EXPECT_EQ(N.B.A.Contar("SELECT COUNT(*) FROM USUARIOLOG WHERE ACAO = 'Imprimiu DANFE da Nota "
                          "Fiscal Eletrônica " +
-                         B.A.Coluna("NUMERO_NOTAFISCAL", Venda).toString() + "'"),
+                         N.B.A.Coluna("NUMERO_NOTAFISCAL", Venda).toString() + "'"),
               1);
 
     // Na aba "Cancelados" sai o DANFCe cancelado.
-    B.A.Executar(QStringLiteral("UPDATE VENDAS SET NFE_SITUACAOCODIGO = '3' WHERE CODIGO = %1")
+    N.B.A.Executar(QStringLiteral("UPDATE VENDAS SET NFE_SITUACAOCODIGO = '3' WHERE CODIGO = %1")
                      .arg(Venda));
     Tela->TabSituacao()->setCurrentIndex(5);
     ASSERT_TRUE(Tela->QryVenda()->Localizar("CODIGO", Venda));
@@ -368,20 +343,18 @@ TEST_F(ListaNFCeFiscal, ReimprimeNaVisualizacaoEEnviaPorEmail)
 
     // F7: o XML ao e-mail do cliente, num servidor SMTP local.
     TServidorSmtpTeste Servidor;
-    TDIDuMail Mail;
-    Mail.Host = "127.0.0.1";
-    Mail.Port = QString::number(Servidor.Porta());
-    Mail.From = "loja@empresa.com.br";
-    B.A.Modulo->DIDuNFe1.SetMAIL(&Mail);
+    FParametros->Email.SMTPHost = "127.0.0.1";
+    FParametros->Email.SMTPPorta = Servidor.Porta();
+    FParametros->Email.Usuario = "loja@empresa.com.br";
+    FParametros->Email.SSLTSL = false;
     FParametros->NFE.EnviarEmail = true;
-    B.A.Executar(QStringLiteral("UPDATE CAD_CLIENTES SET EMAIL = 'ana@cliente.com.br' WHERE "
+    N.B.A.Executar(QStringLiteral("UPDATE CAD_CLIENTES SET EMAIL = 'ana@cliente.com.br' WHERE "
                                 "CODIGO = 1; UPDATE VENDAS SET ID_CLIENTE = 1 WHERE CODIGO = %1")
                      .arg(Venda));
     Tela->Filtrar();
     ASSERT_TRUE(Tela->QryVenda()->Localizar("CODIGO", Venda));
     Teclar(*Tela, Qt::Key_F7);
     const auto Mensagens = Servidor.Mensagens(5000);
-    B.A.Modulo->DIDuNFe1.SetMAIL(nullptr);
     ASSERT_EQ(Mensagens.size(), 1);
     EXPECT_EQ(Mensagens[0].Destinatarios, QList<QByteArray>{"ana@cliente.com.br"});
     EXPECT_TRUE(Mensagens[0].Dados.contains(("filename=\"" + Chave + "-nfe.xml\"").toUtf8()));
@@ -389,20 +362,20 @@ TEST_F(ListaNFCeFiscal, ReimprimeNaVisualizacaoEEnviaPorEmail)
 
 TEST_F(ListaNFCeFiscal, RecusasDasAcoesSobreAsNotas)
 {
-    const int Offline = Concluir(true);
-    const int Autorizada = Concluir(false);
+    const int Offline = N.Vender(true);
+    const int Autorizada = N.Vender();
     Abrir();
     EXPECT_EQ(Avisos(Respostas).size(), 1);
     EXPECT_EQ(Tela->TabSituacao()->currentIndex(), 4);
-    const QString AntesOffline = Linha(Offline);
-    const QString AntesAutorizada = Linha(Autorizada);
+    const QString AntesOffline = N.Linha(Offline);
+    const QString AntesAutorizada = N.Linha(Autorizada);
 
     // Sem internet, a nota offline não é reenviada.
     ASSERT_TRUE(Tela->QryVenda()->Localizar("CODIGO", Offline));
     Respostas.Limpar();
     EnderecoTesteInternet.Porta = quint16(TEscutaTCP::PortaFechada());
     Teclar(*Tela, Qt::Key_F5);
-    EnderecoTesteInternet.Porta = quint16(B.Internet.Porta());
+    EnderecoTesteInternet.Porta = quint16(N.B.Internet.Porta());
     // Nem cancelada: ainda não foi transmitida.
     Teclar(*Tela, Qt::Key_F2);
     EXPECT_EQ(Avisos(Respostas),
@@ -414,7 +387,7 @@ TEST_F(ListaNFCeFiscal, RecusasDasAcoesSobreAsNotas)
     ASSERT_TRUE(Tela->QryVenda()->Localizar("CODIGO", Autorizada));
     Respostas.Limpar();
     Teclar(*Tela, Qt::Key_F5);
-    B.A.Executar(QStringLiteral("UPDATE VENDAS SET OPERACAO = 'CANCELADO' WHERE CODIGO = %1")
+    N.B.A.Executar(QStringLiteral("UPDATE VENDAS SET OPERACAO = 'CANCELADO' WHERE CODIGO = %1")
                      .arg(Autorizada));
     Tela->Filtrar();
     ASSERT_TRUE(Tela->QryVenda()->Localizar("CODIGO", Autorizada));
@@ -422,11 +395,11 @@ TEST_F(ListaNFCeFiscal, RecusasDasAcoesSobreAsNotas)
     EXPECT_EQ(Avisos(Respostas),
               (QStringList{"Documento Fiscal|Documento já foi enviado para a SEFAZ.",
                            "Cancelamento|Documento fiscal já foi cancelado."}));
-    B.A.Executar(QStringLiteral("UPDATE VENDAS SET OPERACAO = 'SAIDA' WHERE CODIGO = %1")
+    N.B.A.Executar(QStringLiteral("UPDATE VENDAS SET OPERACAO = 'SAIDA' WHERE CODIGO = %1")
                      .arg(Autorizada));
 
     // O arquivo XML sumiu: cada ação para no aviso.
-    const QString Arquivo = B.A.Coluna("NFE_ARQUIVO", Autorizada).toString();
+    const QString Arquivo = N.B.A.Coluna("NFE_ARQUIVO", Autorizada).toString();
     ASSERT_TRUE(QFile::rename(Arquivo, Arquivo + ".movido"));
     Tela->Filtrar();
     ASSERT_TRUE(Tela->QryVenda()->Localizar("CODIGO", Autorizada));
@@ -439,32 +412,32 @@ TEST_F(ListaNFCeFiscal, RecusasDasAcoesSobreAsNotas)
     const auto Janelas = Respostas.Registros("TFrmAvisoSistema");
     ASSERT_FALSE(Janelas.isEmpty());
     EXPECT_EQ(Janelas[0].Titulo, "ATENÇÃO");
-    EXPECT_EQ(Linha(Offline), AntesOffline);
-    EXPECT_EQ(Linha(Autorizada), AntesAutorizada);
-    EXPECT_EQ(B.Sefaz.Autorizador.Payloads().size(), 1);
+    EXPECT_EQ(N.Linha(Offline), AntesOffline);
+    EXPECT_EQ(N.Linha(Autorizada), AntesAutorizada);
+    EXPECT_EQ(N.B.Sefaz.Autorizador.Payloads().size(), 1);
 }
 
 TEST_F(ListaNFCeFiscal, ReenviaANotaOfflineERecuperaANotaDaLinha)
 {
-    const int Venda = Concluir(true);
-    const int Autorizada = Concluir(false);
+    const int Venda = N.Vender(true);
+    const int Autorizada = N.Vender();
     Abrir();
     ASSERT_EQ(Tela->TabSituacao()->currentIndex(), 4);
     ASSERT_TRUE(Tela->QryVenda()->Localizar("CODIGO", Venda));
-    EXPECT_EQ(Linha(Venda), "CONTIGENCIA|OFFLINE|0|SAIDA");
+    EXPECT_EQ(N.Linha(Venda), "CONTIGENCIA|SAIDA|OFFLINE|0");
 
     // F5: a nota offline vai à SEFAZ local e volta autorizada (fora de prazo, 150); a lista é
     // refeita e a nota passa às transmitidas.
     Teclar(*Tela, Qt::Key_F5);
-    EXPECT_EQ(Linha(Venda), "SIM|SIM|150|SAIDA");
-    const QString Chave = B.A.Coluna("NFE_CHAVEACESSO", Venda).toString();
-    EXPECT_EQ(B.A.Coluna("NFE_PROTOCOLOUSO", Venda).toString(),
-              B.Sefaz.Autorizador.Notas().value(Chave).nProt);
+    EXPECT_EQ(N.Linha(Venda), "SIM|SAIDA|SIM|150");
+    const QString Chave = N.B.A.Coluna("NFE_CHAVEACESSO", Venda).toString();
+    EXPECT_EQ(N.B.A.Coluna("NFE_PROTOCOLOUSO", Venda).toString(),
+              N.B.Sefaz.Autorizador.Notas().value(Chave).nProt);
     EXPECT_TRUE(Numeros(*Tela).isEmpty());
 
     // F4 só na linha atual: a venda que perdeu o protocolo o recebe de volta, com o PDF.
-    const QString ChaveAutorizada = B.A.Coluna("NFE_CHAVEACESSO", Autorizada).toString();
-    B.A.Executar(QStringLiteral("UPDATE VENDAS SET NFE_PROTOCOLOUSO = NULL WHERE CODIGO = %1")
+    const QString ChaveAutorizada = N.B.A.Coluna("NFE_CHAVEACESSO", Autorizada).toString();
+    N.B.A.Executar(QStringLiteral("UPDATE VENDAS SET NFE_PROTOCOLOUSO = NULL WHERE CODIGO = %1")
                      .arg(Autorizada));
     Tela->TabSituacao()->setCurrentIndex(0);
     ASSERT_TRUE(Tela->QryVenda()->Localizar("CODIGO", Autorizada));
@@ -475,11 +448,11 @@ TEST_F(ListaNFCeFiscal, ReenviaANotaOfflineERecuperaANotaDaLinha)
     ASSERT_EQ(Perguntas.size(), 1);
     EXPECT_EQ(Perguntas[0].Titulo, "Confirmação");
     EXPECT_TRUE(Perguntas[0].Textos.contains("Deseja recuperar todas?"));
-    EXPECT_EQ(B.A.Coluna("NFE_PROTOCOLOUSO", Autorizada).toString(),
-              B.Sefaz.Autorizador.Notas().value(ChaveAutorizada).nProt);
+    EXPECT_EQ(N.B.A.Coluna("NFE_PROTOCOLOUSO", Autorizada).toString(),
+              N.B.Sefaz.Autorizador.Notas().value(ChaveAutorizada).nProt);
     EXPECT_TRUE(Tela->BtnRecuperar()->isEnabled());
     QStringList Pdfs;
-    for (QDirIterator It(B.A.Pasta.path(), {"*.pdf"}, QDir::Files,
+    for (QDirIterator It(N.B.A.Pasta.path(), {"*.pdf"}, QDir::Files,
                          QDirIterator::Subdirectories);
          It.hasNext();)
         Pdfs << It.next();
