@@ -682,8 +682,7 @@ bool TFrmConsultaNFCe::CancelarNFCe()
                           QStringLiteral("Cancelamento"));
         return false;
     }
-    AtualizarLista(Venda->Codigo);
-    ExibirInformacao(QStringLiteral("STATUSNF"));
+    ExibirInformacao(QStringLiteral("STATUSNF"), Venda->Arquivo);
     return true;
 }
 
@@ -700,8 +699,12 @@ std::optional<QString> TFrmConsultaNFCe::PedirJustificativa(const TVendaNFCe& Ve
 
 void TFrmConsultaNFCe::ExibirInformacao(const QString& Tipo)
 {
-    if (!VerificarArquivoXML())
-        return;
+    if (VerificarArquivoXML())
+        ExibirInformacao(Tipo, Texto("NFE_ARQUIVO"));
+}
+
+void TFrmConsultaNFCe::ExibirInformacao(const QString& Tipo, const QString& Arquivo)
+{
     struct TLimpar
     {
         ~TLimpar()
@@ -712,7 +715,7 @@ void TFrmConsultaNFCe::ExibirInformacao(const QString& Tipo)
     } Limpar;
     TFrmInformacaoNFCe Informacao(this);
     Informacao.FTipo = Tipo;
-    Informacao.FArquivoNFe = Texto("NFE_ARQUIVO").trimmed();
+    Informacao.FArquivoNFe = Arquivo.trimmed();
     ExibirModal(Informacao);
 }
 

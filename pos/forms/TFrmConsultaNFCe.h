@@ -105,6 +105,8 @@ private:
     /// A venda da linha atual lida de VENDAS.
     std::optional<TVendaNFCe> VendaAtual() const;
     void RecuperarNFCe(TOperacoesNFCe& Op, int Venda);
+    /// O diálogo de informações para a nota do arquivo; a lista de notas do motor fica vazia.
+    void ExibirInformacao(const QString& Tipo, const QString& Arquivo);
     /// A justificativa do cancelamento, ou nada quando o operador desistiu.
     std::optional<QString> PedirJustificativa(const TVendaNFCe& Venda);
 

@@ -459,3 +459,128 @@ TEST_F(ListaNFCeFiscal, ReenviaANotaOfflineERecuperaANotaDaLinha)
     ASSERT_EQ(Pdfs.size(), 1);
     EXPECT_TRUE(Pdfs[0].contains(ChaveAutorizada)) << Pdfs[0].toStdString();
 }
+
+TEST_F(ListaNFCeFiscal, CancelaComOEventoRegistradoEm135Ou155)
+{
+    const int Vendas[] = {N.Vender(), N.Vender()};
+    for (const int Venda : Vendas)
+        N.B.A.Executar(
+            QStringLiteral(
+                "INSERT INTO FIN_CTARECEBER (EMPRESA, IDVENDA, ESPECIE, TIPO, QUITADO) VALUES "
+                "(1, %1, 'CREDITOLOJA', 'RECEBER', 'NAO');"
+                "INSERT INTO FIN_CARTAO (EMPRESA, IDVENDA, ESPECIE, TIPO, QUITADO) VALUES "
+                "(1, %1, 'CARTAO CREDITO', 'RECEBER', 'NAO')")
+                .arg(Venda));
+    FParametros->PlanoContas.VendasCancelada = 9;
+    Abrir();
+    for (const int Venda : Vendas) {
+        const bool ForaDePrazo = Venda == Vendas[1];
+        N.B.Sefaz.Autorizador.CancelamentoForaDePrazo = ForaDePrazo;
+        Tela->TabSituacao()->setCurrentIndex(0);
+        ASSERT_TRUE(Tela->QryVenda()->Localizar("CODIGO", Venda));
+        Respostas.Limpar();
+        Respostas.Digitar("Cliente desistiu da compra", {Qt::Key_F5});
+        Respostas.Teclar({Qt::Key_Return});
+        Respostas.Teclar({Qt::Key_Escape});
+        Teclar(*Tela, Qt::Key_F2);
+        EXPECT_EQ(N.B.Sefaz.Autorizador.Falhas(), QStringList());
+        EXPECT_EQ(N.Linha(Venda), "CANCELADO|CANCELADO|SIM|3");
+        EXPECT_EQ(N.B.A.Texto(QStringLiteral("SELECT CANCELAMENTO_CODIGORETORNO || '|' || "
+                                             "ID_PLANO_CONTAS FROM VENDAS WHERE CODIGO = %1")
+                                  .arg(Venda)),
+                  QStringLiteral("%1|9").arg(ForaDePrazo ? 155 : 135));
+        EXPECT_EQ(N.B.A.Contar(QStringLiteral("SELECT (SELECT COUNT(*) FROM FIN_CTARECEBER "
+                                              "WHERE IDVENDA = %1) + (SELECT COUNT(*) FROM "
+                                              "FIN_CARTAO WHERE IDVENDA = %1) FROM RDB$DATABASE")
+                                   .arg(Venda)),
+                  0);
+        // A situação da nota cancelada na autoridade e o aviso de sucesso.
+        const auto Situacao = Respostas.Registros("TFrmInformacaoNFCe");
+        ASSERT_EQ(Situacao.size(), 1);
+        EXPECT_TRUE(Situacao[0].Textos.join('|').contains("SITUAÇÃO DA NFCE:"));
+        EXPECT_EQ(Avisos(Respostas).last(), "Cancelamento|Venda cancelada com sucesso.");
+    }
+    EXPECT_EQ(N.B.A.Saldo(1), 100);
+    Tela->TabSituacao()->setCurrentIndex(5);
+    EXPECT_EQ(Numeros(*Tela).size(), 2);
+    GravarAmostra("lista-nfce-cancelamento-pedido.xml", N.B.Sefaz.Autorizador.Payloads().last());
+
+    // A venda volta a parecer autorizada: a autoridade responde 573 e a venda fica como está.
+    N.B.A.Executar(QStringLiteral("UPDATE VENDAS SET OPERACAO = 'SAIDA', STATUS = 'TRANSMITIDO', "
+                                  "NFE_SITUACAOCODIGO = '100' WHERE CODIGO = %1")
+                       .arg(Vendas[0]));
+    const QString Antes = N.Linha(Vendas[0]);
+    Tela->TabSituacao()->setCurrentIndex(0);
+    ASSERT_TRUE(Tela->QryVenda()->Localizar("CODIGO", Vendas[0]));
+    Respostas.Limpar();
+    Respostas.Digitar("Cliente desistiu da compra", {Qt::Key_F5});
+    Respostas.Teclar({Qt::Key_Return});
+    Teclar(*Tela, Qt::Key_F2);
+    EXPECT_TRUE(Avisos(Respostas).last().startsWith(
+        "Cancelamento|Ocorreu o seguinte erro ao cancelar NFC-e:\nCódigo:573\nMotivo: "))
+        << Avisos(Respostas).join("\n").toStdString();
+    EXPECT_EQ(N.Linha(Vendas[0]), Antes);
+}
+
+namespace {
+
+/// Preenche a faixa do diálogo de inutilização quando ele aparece (o operador a digitaria).
+class TFaixaInutilizacao : public QObject
+{
+public:
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override
+    {
+        if (Evento->type() == QEvent::Show && Objeto->objectName() == "TFrmInutilizarNFCe") {
+            auto* Dialogo = static_cast<QWidget*>(Objeto);
+            Dialogo->findChild<QLineEdit*>("edtNumInicial")->setText("10");
+            Dialogo->findChild<QLineEdit*>("edtNumFinal")->setText("12");
+            Campos.clear();
+            for (const char* Nome : {"edtModelo", "edtSerie", "edtAno", "edtJustificativa"})
+                Campos << Dialogo->findChild<QLineEdit*>(Nome)->text();
+        }
+        return false;
+    }
+    QStringList Campos;
+};
+
+} // namespace
+
+TEST_F(ListaNFCeFiscal, InutilizaAFaixaPeloDialogoPreenchidoComASerieDaLinha)
+{
+    N.B.A.Executar(
+        "INSERT INTO VENDAS (EMPRESA, NUMERO_NOTAFISCAL, MODELO, SERIE, TIPO_NF, EMISSAO, "
+        "NFE_CHAVEACESSO, NFE_SITUACAOCODIGO) VALUES (1, 11, '65', '1', 'NFCE', CURRENT_DATE, "
+        "'K65', '100');"
+        "INSERT INTO VENDAS (EMPRESA, NUMERO_NOTAFISCAL, MODELO, SERIE, TIPO_NF, EMISSAO, "
+        "NFE_CHAVEACESSO, NFE_SITUACAOCODIGO) VALUES (1, 11, '55', '1', 'NFE', CURRENT_DATE, "
+        "'K55', '100')");
+    Abrir();
+    ASSERT_EQ(Numeros(*Tela), QStringList{"11"});
+    TFaixaInutilizacao Faixa;
+    qApp->installEventFilter(&Faixa);
+    Respostas.Limpar();
+    Respostas.Clicar("btnOk");
+    Teclar(*Tela, Qt::Key_F3);
+    qApp->removeEventFilter(&Faixa);
+    EXPECT_EQ(Faixa.Campos, (QStringList{"65", "1", QString::number(QDate::currentDate().year()),
+                                         "QUEBRA DE SEQUÊNCIA DE NUMERAÇÃO"}));
+    EXPECT_EQ(N.B.Sefaz.Autorizador.Falhas(), QStringList());
+    ASSERT_FALSE(Respostas.Registros("TFrmInutilizarNFCe").isEmpty());
+    EXPECT_TRUE(Respostas.Registros("QMessageBox").value(0).Textos.join('|').contains(
+        "Inutilizado com sucesso!"))
+        << Respostas.Registros("QMessageBox").value(0).Textos.join('|').toStdString();
+    TConsulta Faixa10a12(*FConexao, "SELECT NUMERO_NOTAFISCAL || ':' || MODELO || ':' || "
+                                    "NFE_SITUACAOCODIGO || ':' || NFE_CHAVEACESSO FROM VENDAS "
+                                    "WHERE NUMERO_NOTAFISCAL BETWEEN 10 AND 12 ORDER BY "
+                                    "NUMERO_NOTAFISCAL, MODELO");
+    Faixa10a12.Abrir();
+    QStringList Marcadas;
+    for (; !Faixa10a12.Eof(); Faixa10a12.Proximo())
+        Marcadas << Faixa10a12.Campo(0).AsString();
+    EXPECT_EQ(Marcadas, (QStringList{"10:65:I:CHAVE NÃO GERADA", "11:55:100:K55",
+                                     "11:65:I:CHAVE NÃO GERADA", "12:65:I:CHAVE NÃO GERADA"}));
+    // A lista refeita: a nota passou às inutilizadas.
+    EXPECT_TRUE(Numeros(*Tela).isEmpty());
+    Tela->TabSituacao()->setCurrentIndex(2);
+    EXPECT_EQ(Numeros(*Tela), QStringList{"11"});
+}
