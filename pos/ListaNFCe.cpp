@@ -11,13 +11,12 @@
 #include "pos/ConfiguracaoFiscal.h"
 #include "pos/impressao/CupomNaoFiscal.h"
 
-
 #include <stdexcept>
 
 QStringList TitulosPosicaoNFCe()
 {
-    return {QStringLiteral("Número"),    QStringLiteral("Dt.Emissão"), QStringLiteral("Dt.Saída"),
-            QStringLiteral("Cliente"),   QStringLiteral("Chave"),      QStringLiteral("Protocolo"),
+    return {QStringLiteral("Número"),  QStringLiteral("Dt.Emissão"), QStringLiteral("Dt.Saída"),
+            QStringLiteral("Cliente"), QStringLiteral("Chave"),      QStringLiteral("Protocolo"),
             QStringLiteral("Total")};
 }
 
@@ -26,7 +25,8 @@ void PrepararListaNFCe(TConsulta& Consulta, const TFiltroNFCe& Filtro)
     const QString Base = QStringLiteral(
         " SELECT NFE.*, PES.NOME, PES.EMAIL FROM VIEW_VENDAS NFE   LEFT JOIN CAD_CLIENTES PES ON "
         "PES.CODIGO = NFE.CODIGO_CLIENTE  WHERE  NFE.NFE_SITUACAO_CODIGO IN "
-        "('A','100','150','D','I','G','0','3','301')  AND NFE.TIPO_NF IN ('NFCE','PDV')  /*where*/");
+        "('A','100','150','D','I','G','0','3','301')  AND NFE.TIPO_NF IN ('NFCE','PDV')  "
+        "/*where*/");
     QString Condicoes;
     if (Filtro.Cliente != 0)
         Condicoes += QStringLiteral(" AND NFE.CODIGO_CLIENTE=:CLIENTE");
@@ -49,8 +49,8 @@ void PrepararListaNFCe(TConsulta& Consulta, const TFiltroNFCe& Filtro)
         Ordem = QStringLiteral(" ORDER BY NFE.EMISSAO ");
         break;
     case 2:
-        Condicoes += QStringLiteral(
-            " AND NFE.DATA_ENTRADA_SAIDA>=:INICIO AND NFE.DATA_ENTRADA_SAIDA<=:FIM");
+        Condicoes +=
+            QStringLiteral(" AND NFE.DATA_ENTRADA_SAIDA>=:INICIO AND NFE.DATA_ENTRADA_SAIDA<=:FIM");
         Ordem = QStringLiteral(" ORDER BY NFE.DATA_ENTRADA_SAIDA ");
         break;
     case 3:
@@ -114,9 +114,10 @@ QStringList LinhasComprovanteLista(int Venda, const QString& Operador)
     if (Linha.Vazia())
         throw std::runtime_error(
             QStringLiteral("Venda %1 não encontrada.").arg(Venda).toStdString());
-    const TClienteCupom Cliente{Linha.Campo(QStringLiteral("CODIGO_CLIENTE")).AsInteger(),
-                                Linha.Campo(QStringLiteral("CLIENTE_CPF_CNPJ")).AsString().trimmed(),
-                                Linha.Campo(QStringLiteral("CLIENTE_NOME")).AsString().trimmed()};
+    const TClienteCupom Cliente{
+        Linha.Campo(QStringLiteral("CODIGO_CLIENTE")).AsInteger(),
+        Linha.Campo(QStringLiteral("CLIENTE_CPF_CNPJ")).AsString().trimmed(),
+        Linha.Campo(QStringLiteral("CLIENTE_NOME")).AsString().trimmed()};
     return LinhasCupomNaoFiscal(Venda, Linha.Campo(QStringLiteral("ID_CAIXA")).AsInteger(),
                                 Operador, Cliente, TOpcoesCupom{true, false});
 }

@@ -56,12 +56,10 @@ struct TColunaLista
     const char* Rotulo;
     int Posicao;
 };
-const TColunaLista ColunasLista[] = {{"NOTAFISCAL", "Número", 0},
-                                     {"EMISSAO", "Dt. Emissão", 1},
-                                     {"CLIENTE_NOME", "Cliente", 3},
-                                     {"NFE_CHAVE_ACESSO", "Chave", 4},
-                                     {"NFE_PROTOCOLO_USO", "Protocolo", 5},
-                                     {"TOTAL_NF", "Total", 6}};
+const TColunaLista ColunasLista[] = {
+    {"NOTAFISCAL", "Número", 0},           {"EMISSAO", "Dt. Emissão", 1},
+    {"CLIENTE_NOME", "Cliente", 3},        {"NFE_CHAVE_ACESSO", "Chave", 4},
+    {"NFE_PROTOCOLO_USO", "Protocolo", 5}, {"TOTAL_NF", "Total", 6}};
 const int LargurasLista[] = {90, 100, 300, 300, 130, 100};
 
 QString Zeros6(int Numero)
@@ -125,9 +123,8 @@ TFrmConsultaNFCe::TFrmConsultaNFCe(QWidget* Dono)
                      {"VLR_UNIT", "Preço", 90},
                      {"VLR_TOTAL", "Valor Total", 100}},
                     {"CODIGO", "ID_PRODUTO", "BALANCA"});
-    FQryItem->DefinirAntesAbrir([this](TConsulta& Itens) {
-        Itens.Param(QStringLiteral("CODIGO"), Codigo());
-    });
+    FQryItem->DefinirAntesAbrir(
+        [this](TConsulta& Itens) { Itens.Param(QStringLiteral("CODIGO"), Codigo()); });
     FQryCliente = std::make_unique<TConsulta>(
         *FConexao,
         QStringLiteral("SELECT 0 AS CODIGO, CAST('<TODOS OS CLIENTES>' AS VARCHAR(300)) AS NOME "
@@ -359,24 +356,22 @@ void TFrmConsultaNFCe::FormClose()
 
 bool TFrmConsultaNFCe::FormKeyDown(QKeyEvent& Tecla)
 {
-    QPushButton* Botao = nullptr;
-    switch (Tecla.key()) {
-    case Qt::Key_F2: Botao = FUi->BtnCancelar; break;
-    case Qt::Key_F3: Botao = FUi->BtnInutilizar; break;
-    case Qt::Key_F4: Botao = FUi->BtnRecuperar; break;
-    case Qt::Key_F5: Botao = FUi->BtnTransmitir; break;
-    case Qt::Key_F6: Botao = FUi->BtnImprimir; break;
-    case Qt::Key_F7: Botao = FUi->BtnEmail; break;
-    case Qt::Key_Escape: Botao = FUi->BtnSair; break;
-    case Qt::Key_F8:
+    const std::pair<int, QPushButton*> Botoes[] = {
+        {Qt::Key_F2, FUi->BtnCancelar},  {Qt::Key_F3, FUi->BtnInutilizar},
+        {Qt::Key_F4, FUi->BtnRecuperar}, {Qt::Key_F5, FUi->BtnTransmitir},
+        {Qt::Key_F6, FUi->BtnImprimir},  {Qt::Key_F7, FUi->BtnEmail},
+        {Qt::Key_Escape, FUi->BtnSair}};
+    for (const auto& [Codigo, Botao] : Botoes)
+        if (Tecla.key() == Codigo) {
+            if (Botao->isEnabled())
+                Botao->click();
+            return true;
+        }
+    if (Tecla.key() == Qt::Key_F8) {
         FUi->EdtLocalizar->setFocus();
         return true;
-    default:
-        return TFrmBaseHeranca::FormKeyDown(Tecla);
     }
-    if (Botao->isEnabled())
-        Botao->click();
-    return true;
+    return TFrmBaseHeranca::FormKeyDown(Tecla);
 }
 
 void TFrmConsultaNFCe::Filtrar()
@@ -410,7 +405,7 @@ void TFrmConsultaNFCe::SelecionarPosicao(int Posicao)
     if (Posicao < 0 || Posicao >= Titulos.size())
         return;
     vOrdem = Posicao == Idx && vOrdem == QLatin1String(" ASC") ? QStringLiteral(" DESC")
-                                                                : QStringLiteral(" ASC");
+                                                               : QStringLiteral(" ASC");
     Idx = Posicao;
     FUi->GrpLocalizar->setTitle(QStringLiteral("F5 | Localizar <<") + Titulos.at(Idx) +
                                 QStringLiteral(">> "));
@@ -418,8 +413,7 @@ void TFrmConsultaNFCe::SelecionarPosicao(int Posicao)
         if (C.Posicao == Idx)
             for (int Coluna = 0; FdsVenda && Coluna < FdsVenda->columnCount(); ++Coluna)
                 if (FdsVenda->CampoDaColuna(Coluna)->Nome() == QLatin1String(C.Campo))
-                    FUi->EdtLocalizar->setFixedWidth(
-                        FUi->DBGridVendas->columnWidth(Coluna) + 50);
+                    FUi->EdtLocalizar->setFixedWidth(FUi->DBGridVendas->columnWidth(Coluna) + 50);
     if (Idx == 1 || Idx == 2)
         FUi->EdtDataInicial->setFocus();
     else
@@ -489,11 +483,13 @@ void TFrmConsultaNFCe::BtnImprimirClick()
     if (!Venda)
         return;
     const auto Op = CriarOperacoesNFCe();
-    const QString Logo = FParametros ? FParametros->Configuracao.LogoRelatorios.trimmed() : QString();
+    const QString Logo =
+        FParametros ? FParametros->Configuracao.LogoRelatorios.trimmed() : QString();
     Op->DANFCe->Logo = !Logo.isEmpty() && QFileInfo(Logo).isFile() ? Logo : QString();
     // A reimpressão grava o registro de uso com o número da nota.
     Op->ReimprimirNFCe(*Venda, FUi->TabSituacao->currentIndex() == AbaCancelados, true);
-    mLogRegistro = QStringLiteral("Imprimiu DANFE da Nota Fiscal Eletrônica ") + Texto("NOTAFISCAL");
+    mLogRegistro =
+        QStringLiteral("Imprimiu DANFE da Nota Fiscal Eletrônica ") + Texto("NOTAFISCAL");
 }
 
 void TFrmConsultaNFCe::ImprimirComprovanteTexto()
@@ -738,9 +734,8 @@ bool TFrmConsultaNFCe::CancelarVendaPDV()
         ~TFecharStatus() { ExibirStatus(QString(), QString(), false); }
     } Fechar;
     try {
-        if (!CriarOperacoesNFCe()->GravarCancelamentoPDV(Codigo(), FParametros
-                                                     ? FParametros->PlanoContas.VendasCancelada
-                                                     : 0)) {
+        if (!CriarOperacoesNFCe()->GravarCancelamentoPDV(
+                Codigo(), FParametros ? FParametros->PlanoContas.VendasCancelada : 0)) {
             InformacaoSistema(QStringLiteral("Venda não encontrada para cancelamento"),
                               QStringLiteral("Cancelamento"));
             return false;

@@ -184,18 +184,13 @@ TEST_F(ListaNFCe, AbasPeriodoClienteBuscasOrdenacaoItensETotal)
         const char* Texto;
         QStringList Esperado;
     };
-    const TCaso Casos[] = {{0, "50", {"501", "502"}},
-                           {0, "502", {"502"}},
-                           {1, "", {"501", "502"}},
-                           {2, "", {"501", "502"}},
-                           {3, "D'AVILA", {"501"}},
-                           {3, "BRU", {"502"}},
-                           {3, "' OR 1=1 --", {}},
-                           {4, "3526121122233300018165001000000502", {"502"}},
-                           {5, "135000000000001", {"501"}},
-                           {6, "100,5", {"502"}},
-                           {6, "50", {"501", "502"}},
-                           {6, "ABC", {}}};
+    const TCaso Casos[] = {
+        {0, "50", {"501", "502"}},       {0, "502", {"502"}},
+        {1, "", {"501", "502"}},         {2, "", {"501", "502"}},
+        {3, "D'AVILA", {"501"}},         {3, "BRU", {"502"}},
+        {3, "' OR 1=1 --", {}},          {4, "3526121122233300018165001000000502", {"502"}},
+        {5, "135000000000001", {"501"}}, {6, "100,5", {"502"}},
+        {6, "50", {"501", "502"}},       {6, "ABC", {}}};
     for (const TCaso& Caso : Casos) {
         Tela.EdtLocalizar()->clear();
         Tela.Idx = Caso.Posicao;
@@ -320,13 +315,13 @@ TEST_F(ListaNFCeFiscal, ReimprimeNaVisualizacaoEEnviaPorEmail)
     EXPECT_EQ(Vistos[0].Titulo, Chave + "-nfe.xml");
     EXPECT_EQ(N.Modulo.DIDuNFe1.DANFE(), N.Modulo.DANFENFe());
     EXPECT_EQ(N.B.A.Contar("SELECT COUNT(*) FROM USUARIOLOG WHERE ACAO = 'Imprimiu DANFE da Nota "
-                         "Fiscal Eletrônica " +
-                         N.B.A.Coluna("NUMERO_NOTAFISCAL", Venda).toString() + "'"),
+                           "Fiscal Eletrônica " +
+                           N.B.A.Coluna("NUMERO_NOTAFISCAL", Venda).toString() + "'"),
               1);
 
     // Na aba "Cancelados" sai o DANFCe cancelado.
-    N.B.A.Executar(QStringLiteral("UPDATE VENDAS SET NFE_SITUACAOCODIGO = '3' WHERE CODIGO = %1")
-                     .arg(Venda));
+    N.B.A.Executar(
+        QStringLiteral("UPDATE VENDAS SET NFE_SITUACAOCODIGO = '3' WHERE CODIGO = %1").arg(Venda));
     Tela->TabSituacao()->setCurrentIndex(5);
     ASSERT_TRUE(Tela->QryVenda()->Localizar("CODIGO", Venda));
     QByteArray Pdf;
@@ -349,8 +344,8 @@ TEST_F(ListaNFCeFiscal, ReimprimeNaVisualizacaoEEnviaPorEmail)
     FParametros->Email.SSLTSL = false;
     FParametros->NFE.EnviarEmail = true;
     N.B.A.Executar(QStringLiteral("UPDATE CAD_CLIENTES SET EMAIL = 'ana@cliente.com.br' WHERE "
-                                "CODIGO = 1; UPDATE VENDAS SET ID_CLIENTE = 1 WHERE CODIGO = %1")
-                     .arg(Venda));
+                                  "CODIGO = 1; UPDATE VENDAS SET ID_CLIENTE = 1 WHERE CODIGO = %1")
+                       .arg(Venda));
     Tela->Filtrar();
     ASSERT_TRUE(Tela->QryVenda()->Localizar("CODIGO", Venda));
     Teclar(*Tela, Qt::Key_F7);
@@ -388,15 +383,15 @@ TEST_F(ListaNFCeFiscal, RecusasDasAcoesSobreAsNotas)
     Respostas.Limpar();
     Teclar(*Tela, Qt::Key_F5);
     N.B.A.Executar(QStringLiteral("UPDATE VENDAS SET OPERACAO = 'CANCELADO' WHERE CODIGO = %1")
-                     .arg(Autorizada));
+                       .arg(Autorizada));
     Tela->Filtrar();
     ASSERT_TRUE(Tela->QryVenda()->Localizar("CODIGO", Autorizada));
     Teclar(*Tela, Qt::Key_F2);
     EXPECT_EQ(Avisos(Respostas),
               (QStringList{"Documento Fiscal|Documento já foi enviado para a SEFAZ.",
                            "Cancelamento|Documento fiscal já foi cancelado."}));
-    N.B.A.Executar(QStringLiteral("UPDATE VENDAS SET OPERACAO = 'SAIDA' WHERE CODIGO = %1")
-                     .arg(Autorizada));
+    N.B.A.Executar(
+        QStringLiteral("UPDATE VENDAS SET OPERACAO = 'SAIDA' WHERE CODIGO = %1").arg(Autorizada));
 
     // O arquivo XML sumiu: cada ação para no aviso.
     const QString Arquivo = N.B.A.Coluna("NFE_ARQUIVO", Autorizada).toString();
@@ -406,8 +401,7 @@ TEST_F(ListaNFCeFiscal, RecusasDasAcoesSobreAsNotas)
     Respostas.Limpar();
     for (int Tecla : {Qt::Key_F2, Qt::Key_F5, Qt::Key_F6, Qt::Key_F7})
         Teclar(*Tela, Tecla);
-    const QString Sumiu = "Documento Fiscal|Arquivo XML não foi encontrado.\nArquivo: \n" +
-                          Arquivo;
+    const QString Sumiu = "Documento Fiscal|Arquivo XML não foi encontrado.\nArquivo: \n" + Arquivo;
     EXPECT_EQ(Avisos(Respostas), (QStringList{Sumiu, Sumiu, Sumiu, Sumiu}));
     const auto Janelas = Respostas.Registros("TFrmAvisoSistema");
     ASSERT_FALSE(Janelas.isEmpty());
@@ -430,6 +424,7 @@ TEST_F(ListaNFCeFiscal, ReenviaANotaOfflineERecuperaANotaDaLinha)
     // refeita e a nota passa às transmitidas.
     Teclar(*Tela, Qt::Key_F5);
     EXPECT_EQ(N.Linha(Venda), "SIM|SAIDA|SIM|150");
+    EXPECT_EQ(N.B.Sefaz.Autorizador.Falhas(), QStringList());
     const QString Chave = N.B.A.Coluna("NFE_CHAVEACESSO", Venda).toString();
     EXPECT_EQ(N.B.A.Coluna("NFE_PROTOCOLOUSO", Venda).toString(),
               N.B.Sefaz.Autorizador.Notas().value(Chave).nProt);
@@ -438,7 +433,7 @@ TEST_F(ListaNFCeFiscal, ReenviaANotaOfflineERecuperaANotaDaLinha)
     // F4 só na linha atual: a venda que perdeu o protocolo o recebe de volta, com o PDF.
     const QString ChaveAutorizada = N.B.A.Coluna("NFE_CHAVEACESSO", Autorizada).toString();
     N.B.A.Executar(QStringLiteral("UPDATE VENDAS SET NFE_PROTOCOLOUSO = NULL WHERE CODIGO = %1")
-                     .arg(Autorizada));
+                       .arg(Autorizada));
     Tela->TabSituacao()->setCurrentIndex(0);
     ASSERT_TRUE(Tela->QryVenda()->Localizar("CODIGO", Autorizada));
     Respostas.Limpar();
@@ -452,8 +447,7 @@ TEST_F(ListaNFCeFiscal, ReenviaANotaOfflineERecuperaANotaDaLinha)
               N.B.Sefaz.Autorizador.Notas().value(ChaveAutorizada).nProt);
     EXPECT_TRUE(Tela->BtnRecuperar()->isEnabled());
     QStringList Pdfs;
-    for (QDirIterator It(N.B.A.Pasta.path(), {"*.pdf"}, QDir::Files,
-                         QDirIterator::Subdirectories);
+    for (QDirIterator It(N.B.A.Pasta.path(), {"*.pdf"}, QDir::Files, QDirIterator::Subdirectories);
          It.hasNext();)
         Pdfs << It.next();
     ASSERT_EQ(Pdfs.size(), 1);
@@ -566,8 +560,10 @@ TEST_F(ListaNFCeFiscal, InutilizaAFaixaPeloDialogoPreenchidoComASerieDaLinha)
                                          "QUEBRA DE SEQUÊNCIA DE NUMERAÇÃO"}));
     EXPECT_EQ(N.B.Sefaz.Autorizador.Falhas(), QStringList());
     ASSERT_FALSE(Respostas.Registros("TFrmInutilizarNFCe").isEmpty());
-    EXPECT_TRUE(Respostas.Registros("QMessageBox").value(0).Textos.join('|').contains(
-        "Inutilizado com sucesso!"))
+    EXPECT_TRUE(Respostas.Registros("QMessageBox")
+                    .value(0)
+                    .Textos.join('|')
+                    .contains("Inutilizado com sucesso!"))
         << Respostas.Registros("QMessageBox").value(0).Textos.join('|').toStdString();
     TConsulta Faixa10a12(*FConexao, "SELECT NUMERO_NOTAFISCAL || ':' || MODELO || ':' || "
                                     "NFE_SITUACAOCODIGO || ':' || NFE_CHAVEACESSO FROM VENDAS "
