@@ -3,7 +3,6 @@
 #include "ui_TFrmConsultaNFCe.h"
 
 #include "backoffice/fiscal/TdmNFe.h"
-#include "fiscal/services/notas/TNotasFiscais.h"
 #include "core/AppConstantes.h"
 #include "core/ObjetosGlobais.h"
 #include "core/RotinasGerais.h"
@@ -30,7 +29,6 @@
 #include "pos/forms/ImpressaoPDV.h"
 #include "pos/forms/OperacoesNFCeTela.h"
 #include "pos/forms/TFrmBuscaPreco.h"
-#include "pos/forms/TFrmInformacaoNFCe.h"
 #include "pos/forms/TFrmInutilizarNFCe.h"
 #include "pos/forms/TFrmNFCeCancelar.h"
 #include "pos/impressao/ImpressaoTexto.h"
@@ -701,18 +699,7 @@ void TFrmConsultaNFCe::ExibirInformacao(const QString& Tipo)
 
 void TFrmConsultaNFCe::ExibirInformacao(const QString& Tipo, const QString& Arquivo)
 {
-    struct TLimpar
-    {
-        ~TLimpar()
-        {
-            if (dmNFe)
-                dmNFe->DIDuNFe1.NotasFiscais().Clear();
-        }
-    } Limpar;
-    TFrmInformacaoNFCe Informacao(this);
-    Informacao.FTipo = Tipo;
-    Informacao.FArquivoNFe = Arquivo.trimmed();
-    ExibirModal(Informacao);
+    ExibirInformacaoNFCe(this, Tipo, Arquivo);
 }
 
 bool TFrmConsultaNFCe::CancelarVendaPDV()
