@@ -84,9 +84,12 @@ void PrepararListaNFCe(TConsulta& Consulta, const TFiltroNFCe& Filtro)
         Comecando("CAST(NFE.NOTAFISCAL AS VARCHAR(20))");
         Ordem = QStringLiteral(" ORDER BY NFE.NOTAFISCAL");
     }
-    // A nota autorizada fora de prazo (150) é uma nota autorizada: fica com as de 100.
+    // A nota autorizada fora de prazo (150) é uma nota autorizada: fica com as de 100. O
+    // comprovante do PDV concluído não ganha código da autoridade ("A"): fica com elas.
     if (Filtro.Situacao == QLatin1String("100"))
-        Condicoes += QStringLiteral(" AND NFE.NFE_SITUACAO_CODIGO IN ('100','150')");
+        Condicoes += QStringLiteral(
+            " AND (NFE.NFE_SITUACAO_CODIGO IN ('100','150') OR (NFE.TIPO_NF = 'PDV' AND "
+            "NFE.NFE_SITUACAO_CODIGO = 'A' AND COALESCE(NFE.STATUS, '') <> 'ABERTO'))");
     else if (!Filtro.Situacao.isEmpty())
         Condicoes += QStringLiteral(" AND NFE.NFE_SITUACAO_CODIGO=:SITUACAO");
     Condicoes += Ordem + (Filtro.Descendente ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));

@@ -41,7 +41,7 @@ struct TFiltroNFCe
 /// Põe na consulta o comando da lista (VIEW_VENDAS com o nome e o e-mail do cliente) com as
 /// condições do filtro; todo valor digitado vai como parâmetro. Na posição do total, um texto que
 /// não é número não acha nada. A aba "Transmitidos" mostra também as autorizadas fora de prazo
-/// (150).
+/// (150) e os comprovantes do PDV concluídos.
 void PrepararListaNFCe(TConsulta& Consulta, const TFiltroNFCe& Filtro);
 
 /// As linhas do comprovante de venda do terminal não fiscal da venda de CODIGO Venda, como a

@@ -230,7 +230,10 @@ TEST_F(ListaNFCe, ComprovanteDeTextoECancelamentoDaVendaDoPDV)
                "STATUS, EMISSAO, ID_CLIENTE, CLIENTE_CPFCNPJ, ID_CAIXA, QTDE_PRODUTOS, "
                "VALOR_PRODUTOS, TOTAL_NF, VALORDINHEIRO, VLR_PIX, NFE_SITUACAOCODIGO, "
                "NFE_TRANSMITIDO) VALUES (123, 1, 'PDV', 'PDV', 123, 'NAO', 'FATURADO', "
-               "CURRENT_DATE, 7, '123.456.789-09', 4, 2, 51.8, 51.8, 40, 11.8, '100', 'NAO');"
+               "CURRENT_DATE, 7, '123.456.789-09', 4, 2, 51.8, 51.8, 40, 11.8, 'A', 'NAO');"
+               "INSERT INTO VENDAS (CODIGO, EMPRESA, TIPO_NF, NUMERO_NOTAFISCAL, STATUS, "
+               "EMISSAO, NFE_SITUACAOCODIGO) VALUES (124, 1, 'PDV', 124, 'ABERTO', CURRENT_DATE, "
+               "'A');"
                "INSERT INTO VENDAS_ITENS (CODIGO, ITEM, EMPRESA, ID_PRODUTO, CODIGOBARRA, "
                "DESCRICAO, UND, QUANTIDADE, VLR_UNIT, VLR_TOTAL, BALANCA) VALUES (123, 1, 1, 1, "
                "'7891000315507', 'ARROZ 5KG', 'UN', 2, 25.9, 51.8, 'NAO');"
@@ -241,6 +244,7 @@ TEST_F(ListaNFCe, ComprovanteDeTextoECancelamentoDaVendaDoPDV)
     TFrmConsultaNFCe Tela;
     Mostrar(Tela);
     EXPECT_TRUE(Avisos(Respostas).isEmpty());
+    // O comprovante concluído está entre os transmitidos; a venda ainda aberta, não.
     ASSERT_EQ(Numeros(Tela), QStringList{"123"});
 
     // Terminal não fiscal: o comprovante de texto na pré-visualização.
