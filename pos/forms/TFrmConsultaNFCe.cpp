@@ -129,8 +129,6 @@ TFrmConsultaNFCe::TFrmConsultaNFCe(QWidget* Dono)
                        "FROM RDB$DATABASE UNION ALL SELECT CODIGO, TRIM(NOME) || ' | ' || "
                        "COALESCE(NULLIF(TRIM(CPF_CNPJ), ''), 'SEM CPF/CNPJ') FROM CAD_CLIENTES "
                        "WHERE ATIVO = 'SIM' ORDER BY 1"));
-    QryVendaUpdate = std::make_unique<TConsulta>(
-        *FConexao, QStringLiteral("SELECT * FROM VENDAS WHERE CODIGO = :CODIGO"));
 
     // A lista mostra só as seis colunas, nesta ordem; as outras são lidas para as ações.
     connect(FQryVenda.get(), &TConsulta::Reiniciada, this, [this] {

@@ -116,7 +116,6 @@ private:
     std::unique_ptr<TConsulta> FQryItem;
     std::unique_ptr<TModeloConsulta> FdsItem;
     std::unique_ptr<TConsulta> FQryCliente;
-    std::unique_ptr<TConsulta> QryVendaUpdate;
 };
 
 extern TFrmConsultaNFCe* FrmConsultaNFCe;
