@@ -47,6 +47,22 @@ struct TBalcaoNFCe
                              .arg(Venda));
     }
 
+    /// O status da resposta do cancelamento gravado na venda e a conta do plano ("135|9").
+    QString RetornoCancelamento(int Venda)
+    {
+        return B.A.Texto(QStringLiteral("SELECT CANCELAMENTO_CODIGORETORNO || '|' || "
+                                        "ID_PLANO_CONTAS FROM VENDAS WHERE CODIGO = %1")
+                             .arg(Venda));
+    }
+    /// Os títulos a receber e os cartões que restam da venda.
+    int ContasDaVenda(int Venda)
+    {
+        return B.A.Contar(QStringLiteral("SELECT (SELECT COUNT(*) FROM FIN_CTARECEBER WHERE "
+                                         "IDVENDA = %1) + (SELECT COUNT(*) FROM FIN_CARTAO WHERE "
+                                         "IDVENDA = %1) FROM RDB$DATABASE")
+                              .arg(Venda));
+    }
+
     TBalcaoFiscal B;
     TdmNFe Modulo;
 };

@@ -483,15 +483,9 @@ TEST_F(ListaNFCeFiscal, CancelaComOEventoRegistradoEm135Ou155)
         Teclar(*Tela, Qt::Key_F2);
         EXPECT_EQ(N.B.Sefaz.Autorizador.Falhas(), QStringList());
         EXPECT_EQ(N.Linha(Venda), "CANCELADO|CANCELADO|SIM|3");
-        EXPECT_EQ(N.B.A.Texto(QStringLiteral("SELECT CANCELAMENTO_CODIGORETORNO || '|' || "
-                                             "ID_PLANO_CONTAS FROM VENDAS WHERE CODIGO = %1")
-                                  .arg(Venda)),
+        EXPECT_EQ(N.RetornoCancelamento(Venda),
                   QStringLiteral("%1|9").arg(ForaDePrazo ? 155 : 135));
-        EXPECT_EQ(N.B.A.Contar(QStringLiteral("SELECT (SELECT COUNT(*) FROM FIN_CTARECEBER "
-                                              "WHERE IDVENDA = %1) + (SELECT COUNT(*) FROM "
-                                              "FIN_CARTAO WHERE IDVENDA = %1) FROM RDB$DATABASE")
-                                   .arg(Venda)),
-                  0);
+        EXPECT_EQ(N.ContasDaVenda(Venda), 0);
         // A situação da nota cancelada na autoridade e o aviso de sucesso.
         const auto Situacao = Respostas.Registros("TFrmInformacaoNFCe");
         ASSERT_EQ(Situacao.size(), 1);

@@ -207,15 +207,9 @@ TEST_F(TelaNFCeEmitidas, CancelamentoRegistradoCom135Ou155EOutraRespostaNaoMudaA
         Clicar("btnCancelar");
         EXPECT_EQ(N.B.Sefaz.Autorizador.Falhas(), QStringList());
         EXPECT_EQ(N.Linha(Venda), QStringLiteral("CANCELADO|CANCELADO|SIM|3"));
-        EXPECT_EQ(N.B.A.Texto(QStringLiteral("SELECT CANCELAMENTO_CODIGORETORNO || '|' || "
-                                             "ID_PLANO_CONTAS FROM VENDAS WHERE CODIGO = %1")
-                                  .arg(Venda)),
+        EXPECT_EQ(N.RetornoCancelamento(Venda),
                   QStringLiteral("%1|9").arg(ForaDePrazo ? 155 : 135));
-        EXPECT_EQ(N.B.A.Contar(QStringLiteral("SELECT (SELECT COUNT(*) FROM FIN_CTARECEBER "
-                                              "WHERE IDVENDA = %1) + (SELECT COUNT(*) FROM "
-                                              "FIN_CARTAO WHERE IDVENDA = %1) FROM RDB$DATABASE")
-                                   .arg(Venda)),
-                  0);
+        EXPECT_EQ(N.ContasDaVenda(Venda), 0);
         EXPECT_EQ(Respostas.Registros(QStringLiteral("TFrmInformacaoNFCe")).size(), 1);
         EXPECT_TRUE(Avisos().last().contains(QStringLiteral("Venda cancelada com sucesso.")));
     }
