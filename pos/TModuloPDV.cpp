@@ -6,11 +6,11 @@
 #include "core/TParametros.h"
 #include "fiscal/foundation/TCertificadosConf.h"
 #include "fiscal/foundation/TWebServicesConf.h"
-#include "fiscal/nfe/configuracao/TArquivosConfNFe.h"
 #include "fiscal/services/notas/NotaFiscal.h"
 #include "fiscal/services/notas/TNotasFiscais.h"
 #include "platform/db/TConexao.h"
 #include "pos/ConfiguracaoFiscal.h"
+#include "pos/ListaNFCe.h"
 
 #include <QFile>
 
@@ -147,16 +147,7 @@ void TModuloPDV::SetEmailConfig()
 
 void TModuloPDV::CriarPastasNFCe()
 {
-    for (const QStringList& Lista : {PastasNFe(), PastasNFCe(), PastasSAT(), PastasIntegrador()})
-        for (const QString& Pasta : Lista)
-            CriarPasta(Pasta);
-    const QStringList P = PastasNFCe();
-    TArquivosConfNFe& A = DIDuNFe1.Configuracoes().Arquivos();
-    A.SetPathSchemas(PastaSchemasNFe(P.at(0)));
-    A.PathInu = P.at(1);
-    A.PathNFe = P.at(2);
-    A.PathEvento = P.at(3);
-    A.SetPathSalvar(P.at(4));
+    CriarPastasMotorNFCe(DIDuNFe1);
 }
 
 void TModuloPDV::DefinirDANFE(TDIDuDFeDANFeReport* Danfe)

@@ -5,6 +5,9 @@
 #include "core/ObjetosGlobais.h"
 #include "core/forms/TFrmAvisoSistema.h"
 #include "core/forms/TFrmStatus.h"
+#include "fiscal/services/notas/TNotasFiscais.h"
+#include "platform/ui/ExibicaoDialogo.h"
+#include "pos/forms/TFrmInformacaoNFCe.h"
 #include "pos/nfce/TOperacoesNFCe.h"
 
 #include <stdexcept>
@@ -19,4 +22,20 @@ std::unique_ptr<TOperacoesNFCe> CriarOperacoesNFCe()
     Op->DANFCe = &dmNFe->DIDuNFeDANFCeBand1;
     Op->DANFENFe = dmNFe->DANFENFe();
     return Op;
+}
+
+void ExibirInformacaoNFCe(QWidget* Dono, const QString& Tipo, const QString& Arquivo)
+{
+    struct TLimpar
+    {
+        ~TLimpar()
+        {
+            if (dmNFe)
+                dmNFe->DIDuNFe1.NotasFiscais().Clear();
+        }
+    } Limpar;
+    TFrmInformacaoNFCe Informacao(Dono);
+    Informacao.FTipo = Tipo;
+    Informacao.FArquivoNFe = Arquivo.trimmed();
+    ExibirModal(Informacao);
 }

@@ -246,18 +246,7 @@ void TFrmManutencaoNFCePDV::btnSituacaoClick()
 
 void TFrmManutencaoNFCePDV::ExibirInformacao(const QString& Tipo, const QString& Arquivo)
 {
-    struct TLimpar
-    {
-        ~TLimpar()
-        {
-            if (dmNFe)
-                dmNFe->DIDuNFe1.NotasFiscais().Clear();
-        }
-    } Limpar;
-    TFrmInformacaoNFCe Informacao(this);
-    Informacao.FTipo = Tipo;
-    Informacao.FArquivoNFe = Arquivo.trimmed();
-    ExibirModal(Informacao);
+    ExibirInformacaoNFCe(this, Tipo, Arquivo);
 }
 
 void TFrmManutencaoNFCePDV::btnReenviarClick()

@@ -51,7 +51,8 @@ void LinhasParcelas(QStringList& L, int Venda, const QString& Especie)
 } // namespace
 
 QStringList LinhasCupomNaoFiscal(int Venda, int Caixa, const QString& Operador,
-                                 const std::optional<TClienteCupom>& Cliente)
+                                 const std::optional<TClienteCupom>& Cliente,
+                                 const TOpcoesCupom& Opcoes)
 {
     TConsulta V(*FConexao, QStringLiteral("SELECT * FROM VENDAS WHERE CODIGO = :CODIGO"));
     V.Param("CODIGO", Venda);
@@ -83,7 +84,9 @@ QStringList LinhasCupomNaoFiscal(int Venda, int Caixa, const QString& Operador,
       << Empresa.Endereco + QStringLiteral(" - ") + Empresa.Bairro + QStringLiteral(" - ") +
              Empresa.Cidade + QStringLiteral(" - ") + Empresa.UF
       << Traco
-      << QStringLiteral("COMPROVANTE DE VENDA: ") + ZerosEsquerda(QString::number(Venda), 6)
+      << QStringLiteral("COMPROVANTE DE VENDA: ") +
+             (Opcoes.TituloSemZeros ? QString::number(Venda)
+                                    : ZerosEsquerda(QString::number(Venda), 6))
       << QStringLiteral(" Data: ") + FormatarData(Agora.date()) + QStringLiteral(" - Hora: ") +
              FormatarHora(Agora.time());
     if (Comprador.ID > 0) {
@@ -140,14 +143,17 @@ QStringList LinhasCupomNaoFiscal(int Venda, int Caixa, const QString& Operador,
         {" Cartão Crédito", "VALORCARTAOCREDITO"},
         {" Troco R$:", "TROCO"}};
     bool TemPagamento = false;
+    auto Mostrar = [&](const char* Coluna) {
+        return Valor(Coluna) > Currency() && (Opcoes.LinhaPIX || qstrcmp(Coluna, "VLR_PIX") != 0);
+    };
     for (const auto& [Rotulo, Coluna] : Pagamentos)
-        TemPagamento = TemPagamento || Valor(Coluna) > Currency();
+        TemPagamento = TemPagamento || Mostrar(Coluna);
     if (TemPagamento) {
         L << Traco
           << AlinharEsquerda(QStringLiteral(" FORMA PAGAMENTO:"), 20) +
                  AlinharDireita(QStringLiteral("VALOR PAGO:"), 43);
         for (const auto& [Rotulo, Coluna] : Pagamentos)
-            if (Valor(Coluna) > Currency())
+            if (Mostrar(Coluna))
                 L << LinhaTotal(QString::fromUtf8(Rotulo), Valor(Coluna));
     }
 
