@@ -303,13 +303,15 @@ TResultadoRecuperacao TOperacoesNFCe::RecuperarNFCe(const TVendaNFCe& Venda)
     R.xMotivo = C.XMotivo();
     NotaFiscal& Nota = FNFe.NotasFiscais().Items(0);
     const QString ChaveNota = Nota.NFe().infNFe.ID.mid(3);
-    if (R.cStat == 100) {
+    // Autorizada, também fora de prazo (150): a nota e a venda ficam com o protocolo.
+    if (R.cStat == 100 || R.cStat == 150) {
         Nota.GravarXML();
         R.ArquivoXML = Nota.NomeArq();
         TConsulta Q(FConexao,
                     QStringLiteral("UPDATE VENDAS SET NFE_CHAVEACESSO = :CHAVE, "
                                    "NFE_PROTOCOLOUSO = :PROTOCOLO, NFE_ARQUIVO = :ARQUIVO, "
-                                   "NFE_SITUACAOCODIGO = '100' WHERE CODIGO = :CODIGO"));
+                                   "NFE_SITUACAOCODIGO = :SITUACAO WHERE CODIGO = :CODIGO"));
+        Q.Param(QStringLiteral("SITUACAO"), QString::number(R.cStat));
         Q.Param(QStringLiteral("CHAVE"), ChaveNota);
         Q.Param(QStringLiteral("PROTOCOLO"), C.Protocolo());
         Q.Param(QStringLiteral("ARQUIVO"), R.ArquivoXML);

@@ -92,6 +92,7 @@ void Responder613(TSefazLocal& Sefaz, const QString& Chave)
 
 TEST(OperacoesNFCe, NotaOfflineReenviadaFicaAutorizadaComOProtocolo)
 {
+    AplicacaoGrafica();
     TNotaEmitida N(true);
     ASSERT_TRUE(N.Concluida) << N.B.A.Mensagens.join("\n").toStdString();
     TVendaNFCe V = N.Ler();
@@ -113,6 +114,18 @@ TEST(OperacoesNFCe, NotaOfflineReenviadaFicaAutorizadaComOProtocolo)
                                     .arg(V.NumeroNotaFiscal, 6, 10, QLatin1Char('0')));
     EXPECT_EQ(N.Status.last(), QStringLiteral("fechada"));
     EXPECT_EQ(TOperacoesNFCe::RecusaReenvio(Depois), TRecusaNFCe::JaTransmitido);
+
+    // Autorizada fora de prazo (150) também é autorizada: a recuperação grava como a de 100.
+    N.B.A.Executar(QStringLiteral("UPDATE VENDAS SET NFE_PROTOCOLOUSO = NULL, "
+                                  "NFE_SITUACAOCODIGO = '0' WHERE CODIGO = %1")
+                       .arg(N.Venda));
+    const TResultadoRecuperacao R = N.Op.RecuperarNFCe(N.Ler());
+    EXPECT_EQ(R.cStat, 150) << R.xMotivo.toStdString();
+    EXPECT_TRUE(R.Mensagem.isEmpty()) << R.Mensagem.toStdString();
+    EXPECT_TRUE(QFileInfo(R.ArquivoXML).isFile());
+    const TVendaNFCe Recuperada = N.Ler();
+    EXPECT_EQ(Recuperada.SituacaoCodigo, QStringLiteral("150"));
+    EXPECT_EQ(Recuperada.ProtocoloUso, Depois.ProtocoloUso);
 }
 
 TEST(OperacoesNFCe, CancelamentoRegistradoCom135Ou155EGravadoNaVenda)
