@@ -47,9 +47,11 @@ function(orvi_test name)
     set_target_properties(orvi_tests_${name} PROPERTIES AUTOMOC ON AUTORCC ON)
     target_link_libraries(orvi_tests_${name} PRIVATE ${A_LIBS} orvi::test_support GTest::gtest
         GTest::gtest_main)
-    # Os testes incluem quase todos o gtest e o QtCore: um cabeçalho pré-compilado por executável.
-    # Os das telas também o QtWidgets.
-    if(A_LIBS MATCHES "_forms|platform_ui|Widgets")
+    # Os testes incluem quase todos o gtest e o QtCore: um cabeçalho pré-compilado por executável,
+    # que só compensa a partir de alguns arquivos. Os das telas também o QtWidgets.
+    list(LENGTH srcs n)
+    if(n LESS 8)
+    elseif(A_LIBS MATCHES "_forms|platform_ui|Widgets")
         target_precompile_headers(orvi_tests_${name} PRIVATE <gtest/gtest.h> <QtCore> <QtWidgets>)
     else()
         target_precompile_headers(orvi_tests_${name} PRIVATE <gtest/gtest.h> <QtCore>)
