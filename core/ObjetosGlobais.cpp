@@ -72,6 +72,11 @@ void LiberarObjetosGlobais()
     Liberar(FCoreTables);
 }
 
+int EmpresaAtual()
+{
+    return FSistema ? FSistema->Empresa() : 1;
+}
+
 void AtualizarParametros()
 {
     if (!FParametros)

@@ -27,5 +27,7 @@ extern TCoreTables* FCoreTables;
 void CriarObjetosGlobais();
 /// Libera os objetos existentes, na mesma ordem, e esvazia as variáveis.
 void LiberarObjetosGlobais();
+/// O número da empresa em uso (FSistema); 1 enquanto ele não existe.
+int EmpresaAtual();
 /// Recarrega os parâmetros da empresa atual. Falha: "Erro ao atualizar parâmetros: " + motivo.
 void AtualizarParametros();

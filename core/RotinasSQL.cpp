@@ -119,11 +119,6 @@ QVariant Moeda(Currency Valor)
 
 namespace RotinasSQL {
 
-int EmpresaAtual()
-{
-    return FSistema ? FSistema->Empresa() : 1;
-}
-
 TConexao& Conexao()
 {
     if (!FConexao)

@@ -18,7 +18,6 @@ class TTransacao;
 
 namespace RotinasSQL {
 
-int EmpresaAtual();
 /// A conexão compartilhada; sem ela lança "Conexão com banco de dados não está ativa".
 TConexao& Conexao();
 

@@ -84,7 +84,7 @@ QString TBaseDados::IPLocal()
 
 void TBaseDados::QryCaixaUsuarioBeforeOpen(TConsulta& Consulta)
 {
-    Consulta.Param("EMPRESA", QVariant(FSistema ? FSistema->Empresa() : 1));
+    Consulta.Param("EMPRESA", QVariant(EmpresaAtual()));
     Consulta.Param("ID_USUARIO", QVariant(FUsuario ? FUsuario->ID() : 0));
     Consulta.Param("NOME_TERMINAL", QVariant(NomeTerminal));
 }
@@ -115,7 +115,7 @@ void TBaseDados::CriaTerminal()
         Definir("PORTA", QStringLiteral("COM2"));
         Definir("VELOCIDADE", QStringLiteral("115200"));
         Definir("EH_CAIXA", QStringLiteral("SIM"));
-        Definir("EMPRESA", FSistema ? FSistema->Empresa() : 1);
+        Definir("EMPRESA", EmpresaAtual());
         Definir("DT_ULTIMA_ATUALIZACAO", QDate::currentDate());
         Definir("TIPOIMPRESSORA", QStringLiteral("SIM"));
         QryTerminal.Gravar();
@@ -169,7 +169,7 @@ void TBaseDados::ConcederPermissoesPadrao()
             continue;
         QryConfiguraPermissao.Inserir();
         QryConfiguraPermissao.Campo("IDUSUARIO").Definir(Usuario);
-        QryConfiguraPermissao.Campo("IDEMPRESA").Definir(FSistema ? FSistema->Empresa() : 1);
+        QryConfiguraPermissao.Campo("IDEMPRESA").Definir(EmpresaAtual());
         QryConfiguraPermissao.Campo("IDFORMULARIO").Definir(Formulario);
         for (const char* Direito :
              {"PERMISSAO_INCLUIR", "PERMISSAO_EXCLUIR", "PERMISSAO_EDITAR", "PERMISSAO_VISUALIZAR"})

@@ -12,11 +12,6 @@
 
 namespace {
 
-int EmpresaAtual()
-{
-    return FSistema ? FSistema->Empresa() : 1;
-}
-
 /// Quantidade com quatro casas e a vírgula decimal do programa: "2,0000".
 QString Quatro(Currency Valor)
 {

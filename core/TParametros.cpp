@@ -105,7 +105,7 @@ void GetParametros()
         Qry->DefinirSql(
             QStringLiteral(" SELECT * FROM CONFIG_EMPRESAS   WHERE                         "
                            "  EMPRESA=:EMPRESA    "));
-        Qry->Param("EMPRESA", FSistema ? FSistema->Empresa() : 1);
+        Qry->Param("EMPRESA", EmpresaAtual());
         Qry->Abrir();
         auto S = [&](const char* Coluna) { return Qry->Campo(Coluna).AsString(); };
         auto I = [&](const char* Coluna) { return Qry->Campo(Coluna).AsInteger(); };

@@ -699,7 +699,7 @@ void TNFCeService::GerarNFCe(int aNumeroNota, bool aContingencia)
     }
     TConsulta& Cartao = FModuloPDV.QryGetCartao;
     Cartao.Fechar();
-    Cartao.Param(QStringLiteral("EMPRESA"), FSistema ? FSistema->Empresa() : 1);
+    Cartao.Param(QStringLiteral("EMPRESA"), EmpresaAtual());
     Cartao.Param(QStringLiteral("IDVENDA"), Codigo);
     Cartao.Abrir();
     for (Cartao.Primeiro(); !Cartao.Eof(); Cartao.Proximo()) {

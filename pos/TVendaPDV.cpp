@@ -31,11 +31,6 @@
 
 namespace {
 
-int Empresa()
-{
-    return FSistema ? FSistema->Empresa() : 1;
-}
-
 int Operador()
 {
     return FUsuario ? FUsuario->ID() : 0;
@@ -111,7 +106,7 @@ QString TVendaPDV::GetInformacoes()
                        QLatin1String("FISCAL");
     TConsulta Q(FModulo.Conexao(),
                 QStringLiteral("SELECT SATNFCE FROM CONFIG_EMPRESAS WHERE EMPRESA = :EMPRESA"));
-    Q.Param(QStringLiteral("EMPRESA"), Empresa());
+    Q.Param(QStringLiteral("EMPRESA"), EmpresaAtual());
     Q.Abrir();
     FNaturezaFiscal = Q.Vazia() ? QString() : Q.Campo(0).AsString().trimmed();
     if (FNaturezaFiscal.isEmpty())
@@ -129,7 +124,7 @@ void TVendaPDV::CheckTblMovimento()
     TConsulta& Q = FModulo.QryMovimento;
     Q.Fechar();
     Q.Param(QStringLiteral("ID"), Operador());
-    Q.Param(QStringLiteral("EMPRESA"), Empresa());
+    Q.Param(QStringLiteral("EMPRESA"), EmpresaAtual());
     Q.Param(QStringLiteral("NOME_TERMINAL"), FModulo.NomeTerminal());
     Q.Abrir();
 }
@@ -279,7 +274,7 @@ void TVendaPDV::IniciarVenda(bool aPedidoVenda)
                     "DATA_ATUALIZACAO, TIPO_NF, MODELO, SERIE) VALUES (:EMPRESA, :CFOP, :HOJE, "
                     ":HOJE, :HORA, :TERMINAL, :USUARIO, :HDD, 'SAIDA', 'SIM', 'ABERTO', :CAIXA, 0, "
                     ":PLANO, 'A', :AGORA, :AGORA, :TIPO_NF, :MODELO, :SERIE) RETURNING CODIGO"));
-    Q.Param(QStringLiteral("EMPRESA"), Empresa());
+    Q.Param(QStringLiteral("EMPRESA"), EmpresaAtual());
     Q.Param(QStringLiteral("CFOP"), Cfop > 0 ? QVariant(Cfop) : QVariant());
     Q.Param(QStringLiteral("HOJE"), QDate::currentDate());
     Q.Param(QStringLiteral("HORA"), QTime::currentTime());
@@ -508,7 +503,7 @@ void TVendaPDV::PrepararPesquisaProduto()
            QStringLiteral(" /*where*/");
     TConsulta& Q = FModulo.QryPesqProd;
     Q.DefinirSql(vSql);
-    Q.Param(QStringLiteral("EMP"), Empresa());
+    Q.Param(QStringLiteral("EMP"), EmpresaAtual());
     Q.Abrir();
 }
 
@@ -525,7 +520,7 @@ void TVendaPDV::PesquisarProduto(const QString& Termo)
     if (Q.Sql() != Sql)
         Q.DefinirSql(Sql);
     Q.Fechar();
-    Q.Param(QStringLiteral("EMP"), Empresa());
+    Q.Param(QStringLiteral("EMP"), EmpresaAtual());
     Q.Param(QStringLiteral("DESCRICAO"), QStringLiteral("%") + Termo + QStringLiteral("%"));
     Q.Param(QStringLiteral("REF"), Termo.left(19) + QStringLiteral("%"));
     Q.Abrir();
@@ -546,7 +541,7 @@ QString TVendaPDV::LocalizarProduto(const QString& Texto, double& Peso)
                            "PRO.EMPRESA = :EMP AND (PRO.REFERENCIA = :T OR CB.COD_BARRAS = :T)"));
     TConsulta& Exato = *FProdutoExato;
     Exato.Fechar();
-    Exato.Param(QStringLiteral("EMP"), Empresa());
+    Exato.Param(QStringLiteral("EMP"), EmpresaAtual());
     Exato.Param(QStringLiteral("T"), T);
     Exato.Abrir();
     if (!Exato.Vazia())
@@ -567,7 +562,7 @@ QString TVendaPDV::LocalizarProduto(const QString& Texto, double& Peso)
                     QStringLiteral("SELECT FIRST 1 REFERENCIA, PRC_VENDA FROM CAD_PRODUTOS "
                                    "WHERE EMPRESA = :EMP AND (REFERENCIA = :C OR REFERENCIA = "
                                    ":SEMZEROS OR CODIGO = :NUMERO) ORDER BY CODIGO"));
-        P.Param(QStringLiteral("EMP"), Empresa());
+        P.Param(QStringLiteral("EMP"), EmpresaAtual());
         P.Param(QStringLiteral("C"), Codigo);
         QString SemZeros = Codigo;
         while (SemZeros.size() > 1 && SemZeros.startsWith(u'0'))
@@ -686,8 +681,8 @@ bool TVendaPDV::InserirItem(double Quantidade, Currency Preco, Currency Desconto
     QString Motivo;
     const QDateTime Antes = QDateTime::currentDateTime().addSecs(-1);
     const int Inserido =
-        SQLInserirItemVenda(Empresa(), FCodigoVenda, FItemID + 1, Currency::FromDouble(Quantidade),
-                            P, false, Preco, Desconto);
+        SQLInserirItemVenda(EmpresaAtual(), FCodigoVenda, FItemID + 1,
+                            Currency::FromDouble(Quantidade), P, false, Preco, Desconto);
     if (Inserido == 0) {
         // O motivo da falha está no registro que a rotina acabou de gravar em USUARIOLOG.
         TConsulta Erro(FModulo.Conexao(),
@@ -1154,7 +1149,7 @@ bool TVendaPDV::ObterNumeroNFCe()
         return true;
     }
     try {
-        mNumeroNFCe = GerarNumeroNFCe(Empresa());
+        mNumeroNFCe = GerarNumeroNFCe(EmpresaAtual());
         ExecutarPDV(FModulo.Conexao(),
                     QStringLiteral("UPDATE VENDAS SET NUMERO_NOTAFISCAL = :N WHERE CODIGO = :C"),
                     {{"N", mNumeroNFCe}, {"C", FCodigoVenda}});

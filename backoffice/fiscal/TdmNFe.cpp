@@ -43,7 +43,7 @@ TColunasEmpresa LerColunasEmpresa()
     TConsulta Q(*FConexao, QStringLiteral("SELECT NFCE_QRCODE, NFCE_IDCSC, NFCE_CSC, "
                                           "NFE_SSL_TIPO, NFE_TSL_TIPO FROM CONFIG_EMPRESAS "
                                           "WHERE EMPRESA = :EMPRESA"));
-    Q.Param(QStringLiteral("EMPRESA"), FSistema ? FSistema->Empresa() : 1);
+    Q.Param(QStringLiteral("EMPRESA"), EmpresaAtual());
     Q.Abrir();
     if (Q.Vazia())
         return C;
@@ -178,7 +178,7 @@ void TdmNFe::SetCertificados()
     // Sem tipo gravado fica o OpenSSL, como no balcão: é ele que lê o arquivo A1 nesta
     // plataforma, e a mesma empresa assina igual na retaguarda e no caixa.
     ConfigurarTipoSSL(DIDuNFe1, Empresa.SSLTipo.trimmed().isEmpty() ? QStringLiteral("OPENSSL")
-                                                                     : Empresa.SSLTipo);
+                                                                    : Empresa.SSLTipo);
     ConfigurarTLS(DIDuNFe1, Empresa.TLSTipo);
     SetEmailConfig();
 }

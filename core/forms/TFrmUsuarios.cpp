@@ -240,7 +240,7 @@ void TFrmUsuarios::AbrirPermissoes(int IdUsuario)
         return;
     FQryPermissoes->Fechar();
     FQryPermissoes->Param(QStringLiteral("IDUSUARIO"), IdUsuario);
-    FQryPermissoes->Param(QStringLiteral("IDEMPRESA"), FSistema ? FSistema->Empresa() : 1);
+    FQryPermissoes->Param(QStringLiteral("IDEMPRESA"), EmpresaAtual());
     FQryPermissoes->Abrir();
 }
 
@@ -357,7 +357,7 @@ void TFrmUsuarios::InserirPermissao(int IdFormulario, const char* Valor)
 {
     FQryPermissoes->Inserir();
     FQryPermissoes->Campo(QStringLiteral("IDUSUARIO")).Definir(CodigoUsuario());
-    FQryPermissoes->Campo(QStringLiteral("IDEMPRESA")).Definir(FSistema ? FSistema->Empresa() : 1);
+    FQryPermissoes->Campo(QStringLiteral("IDEMPRESA")).Definir(EmpresaAtual());
     FQryPermissoes->Campo(QStringLiteral("IDFORMULARIO")).Definir(IdFormulario);
     for (const TDireito& Direito : Direitos)
         FQryPermissoes->Campo(QString::fromLatin1(Direito.Campo)).Definir(Valor);
@@ -415,7 +415,7 @@ void TFrmUsuarios::CarregarFormulariosCategoria(QTreeWidgetItem* NoCategoria,
                        "ORDER BY F.TITULO_FORMULARIO"));
     const int Usuario = CodigoUsuario();
     Formularios.Param(QStringLiteral("IDUSUARIO"), Usuario > 0 ? Usuario : -1);
-    Formularios.Param(QStringLiteral("IDEMPRESA"), FSistema ? FSistema->Empresa() : 1);
+    Formularios.Param(QStringLiteral("IDEMPRESA"), EmpresaAtual());
     Formularios.Param(QStringLiteral("CATEGORIA"),
                       Categoria.isNull() ? QVariant() : QVariant(Categoria));
     Formularios.Abrir();
@@ -504,7 +504,7 @@ bool TFrmUsuarios::CategoriaTemPermissoes(const QString& Categoria)
                                    "P.IDUSUARIO = :IDUSUARIO   AND P.IDEMPRESA = :IDEMPRESA   "
                                    "AND F.CATEGORIA = :CATEGORIA"));
         Q.Param(QStringLiteral("IDUSUARIO"), CodigoUsuario());
-        Q.Param(QStringLiteral("IDEMPRESA"), FSistema ? FSistema->Empresa() : 1);
+        Q.Param(QStringLiteral("IDEMPRESA"), EmpresaAtual());
         Q.Param(QStringLiteral("CATEGORIA"), Categoria);
         Q.Abrir();
         return Q.Campo(0).AsInteger() > 0;
@@ -553,7 +553,7 @@ void TFrmUsuarios::AplicarCategoria(const QString& Categoria, bool Conceder)
                                          "IDFORMULARIO IN (SELECT IDFORMULARIO FROM FORMULARIO "
                                          "WHERE CATEGORIA = :CATEGORIA)"));
         Q.Param(QStringLiteral("IDUSUARIO"), CodigoUsuario());
-        Q.Param(QStringLiteral("IDEMPRESA"), FSistema ? FSistema->Empresa() : 1);
+        Q.Param(QStringLiteral("IDEMPRESA"), EmpresaAtual());
         Q.Param(QStringLiteral("CATEGORIA"), Categoria);
         Q.Executar();
         Transacao.Commit();

@@ -151,7 +151,7 @@ std::optional<TCaixaAberto> LerCaixaAberto(int Operador, const QString& Terminal
                                   "AND EMPRESA = :EMPRESA AND NOME_TERMINAL = :NOME_TERMINAL "
                                   "ORDER BY DATA_ABRE_CAIXA DESC, ID DESC ROWS 1"));
     Consulta.Param("ID_USUARIO", Operador);
-    Consulta.Param("EMPRESA", FSistema ? FSistema->Empresa() : 1);
+    Consulta.Param("EMPRESA", EmpresaAtual());
     Consulta.Param("NOME_TERMINAL", Terminal.left(200));
     Consulta.Abrir();
     if (Consulta.Vazia())

@@ -54,27 +54,12 @@ void TFrmAbreCaixa::FormShow()
     setWindowTitle(QStringLiteral("Abertura de Caixa"));
     FUi->FrmFrameBarraTop1->LblBarraTitulo()->setText(QStringLiteral("Abertura de Caixa"));
     FTitulo = QStringLiteral("ABERTURA DE CAIXA");
-    const int ID = FUi->EditID->text().toInt();
-    if (ID <= 0) {
-        QTimer::singleShot(0, this, &QDialog::reject);
+    const auto Operador =
+        OperadorDoDialogo(*this, FUi->EditID->text().toInt(), QStringLiteral("Atenção"));
+    if (!Operador)
         return;
-    }
-    try {
-        const auto Operador = CaixaPDV::LerOperador(ID);
-        if (!Operador) {
-            InformacaoSistema(QStringLiteral("Operador(a) de caixa não encontrado."),
-                              QStringLiteral("Atenção"));
-            QTimer::singleShot(0, this, &QDialog::reject);
-            return;
-        }
-        FSenha = Operador->Senha;
-        FUi->EditSenha->setFocus();
-    } catch (const std::exception& E) {
-        InformacaoSistema(QStringLiteral("Erro ao consultar operador: ") +
-                              QString::fromUtf8(E.what()),
-                          QStringLiteral("Erro"));
-        QTimer::singleShot(0, this, &QDialog::reject);
-    }
+    FSenha = Operador->Senha;
+    FUi->EditSenha->setFocus();
 }
 
 bool TFrmAbreCaixa::FormKeyDown(QKeyEvent& Tecla)

@@ -309,7 +309,7 @@ void TFrmConsultaNFCe::FormShow()
     {
         TConsulta Natureza(*FConexao, QStringLiteral("SELECT SATNFCE FROM CONFIG_EMPRESAS WHERE "
                                                      "EMPRESA = :EMPRESA"));
-        Natureza.Param(QStringLiteral("EMPRESA"), FSistema ? FSistema->Empresa() : 1);
+        Natureza.Param(QStringLiteral("EMPRESA"), EmpresaAtual());
         Natureza.Abrir();
         FNaturezaFiscal = Natureza.Vazia() ? QString() : Natureza.Campo(0).AsString().trimmed();
         if (FNaturezaFiscal.isEmpty())
@@ -375,7 +375,7 @@ void TFrmConsultaNFCe::Filtrar()
     if (!FQryVenda)
         return;
     TFiltroNFCe F;
-    F.Empresa = FSistema ? FSistema->Empresa() : 1;
+    F.Empresa = EmpresaAtual();
     F.Cliente = FUi->CbxCliente->currentData().toInt();
     F.Inicio = FUi->EdtDataInicial->date();
     F.Fim = FUi->EdtDataFinal->date();

@@ -101,6 +101,6 @@ void TFrmInutilizarNFCe::MarcarNumerosInutilizados()
     const TPedidoInutilizacao P = Pedido(*FUi);
     if (const QString Erro = ValidarInutilizacao(P); !Erro.isEmpty())
         throw std::runtime_error(Erro.toStdString());
-    ::MarcarNumerosInutilizados(*FConexao, FSistema ? FSistema->Empresa() : 1, P.Modelo.toInt(),
-                                P.Serie.toInt(), P.NumeroInicial.toInt(), P.NumeroFinal.toInt());
+    ::MarcarNumerosInutilizados(*FConexao, EmpresaAtual(), P.Modelo.toInt(), P.Serie.toInt(),
+                                P.NumeroInicial.toInt(), P.NumeroFinal.toInt());
 }

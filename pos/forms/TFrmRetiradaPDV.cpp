@@ -72,28 +72,13 @@ void TFrmRetiradaPDV::showEvent(QShowEvent* Evento)
 
 void TFrmRetiradaPDV::CarregarOperador()
 {
-    const int ID = FUi->EditID->text().toInt();
-    if (ID <= 0) {
-        QTimer::singleShot(0, this, &QDialog::reject);
+    const auto Operador =
+        OperadorDoDialogo(*this, FUi->EditID->text().toInt(), QStringLiteral("Erro"));
+    if (!Operador)
         return;
-    }
-    try {
-        const auto Operador = CaixaPDV::LerOperador(ID);
-        if (!Operador) {
-            InformacaoSistema(QStringLiteral("Operador(a) de caixa não encontrado."),
-                              QStringLiteral("Erro"));
-            QTimer::singleShot(0, this, &QDialog::reject);
-            return;
-        }
-        FSenha = Operador->Senha;
-        if (FTipo == TTipoMovimentoCaixa::Reforco)
-            FUi->EditNome->setText(Operador->UserName);
-    } catch (const std::exception& E) {
-        InformacaoSistema(QStringLiteral("Erro ao consultar operador: ") +
-                              QString::fromUtf8(E.what()),
-                          QStringLiteral("Erro"));
-        QTimer::singleShot(0, this, &QDialog::reject);
-    }
+    FSenha = Operador->Senha;
+    if (FTipo == TTipoMovimentoCaixa::Reforco)
+        FUi->EditNome->setText(Operador->UserName);
 }
 
 bool TFrmRetiradaPDV::FormKeyDown(QKeyEvent& Tecla)

@@ -423,7 +423,7 @@ void InutilizarNFCe(TDIDuNFe& NFe, TConexao& Conexao, const TPedidoInutilizacao&
     const int Serie = *Inteiro(Pedido.Serie);
     const int Inicial = *Inteiro(Pedido.NumeroInicial);
     const int Final = *Inteiro(Pedido.NumeroFinal);
-    const int Empresa = FSistema ? FSistema->Empresa() : 1;
+    const int Empresa = EmpresaAtual();
     try {
         NFe.WebServices().Inutiliza(FParametros ? FParametros->Empresa.CNPJ : QString(),
                                     Pedido.Justificativa.trimmed(), Ano, Modelo, Serie, Inicial,

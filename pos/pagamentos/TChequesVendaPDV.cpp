@@ -18,11 +18,6 @@ namespace {
 
 const QString TituloCheque = QStringLiteral("Recebimento de Cheque");
 
-int Empresa()
-{
-    return FSistema ? FSistema->Empresa() : 1;
-}
-
 bool EmEdicao(const TConsulta& Q)
 {
     return Q.Estado() == TEstadoConsulta::Editando || Q.Estado() == TEstadoConsulta::Inserindo;
@@ -61,7 +56,7 @@ void TChequesVendaPDV::PrepararExibicao()
 {
     mIDCliente = InteiroVenda(FModulo.QryVenda, "ID_CLIENTE");
     QryCtaReceberCheque.Fechar();
-    QryCtaReceberCheque.Param(QStringLiteral("EMPRESA"), Empresa());
+    QryCtaReceberCheque.Param(QStringLiteral("EMPRESA"), EmpresaAtual());
     QryCtaReceberCheque.Param(QStringLiteral("IDVENDA"), FIDVenda);
     QryCtaReceberCheque.Abrir();
     AtualizarTotaisCheques();
@@ -74,7 +69,7 @@ QString TChequesVendaPDV::AtualizarTotaisCheques()
 {
     TConsulta& S = QryCtaReceberChequeSomar;
     S.Fechar();
-    S.Param(QStringLiteral("EMPRESA"), Empresa());
+    S.Param(QStringLiteral("EMPRESA"), EmpresaAtual());
     S.Param(QStringLiteral("CLIENTE"), ChaveOuNulo(Cliente()));
     S.Param(QStringLiteral("IDVENDA"), FIDVenda);
     S.Abrir();
@@ -106,11 +101,12 @@ void TChequesVendaPDV::DefinirCliente(int Cliente)
     // Os cheques da venda são do cliente dela: a soma, a NFC-e e os títulos contam os mesmos.
     if (EmEdicao(QryCtaReceberCheque))
         QryCtaReceberCheque.Campo(QStringLiteral("CLIENTE")).Definir(ChaveOuNulo(Cliente));
-    ExecutarPDV(FModulo.Conexao(),
-                QStringLiteral("UPDATE FIN_CTARECEBER SET CLIENTE = :CLIENTE WHERE EMPRESA = "
-                               ":EMPRESA AND IDVENDA = :IDVENDA AND ESPECIE = 'CHEQUE' AND "
-                               "COALESCE(QUITADO, 'NAO') <> 'SIM'"),
-                {{"CLIENTE", ChaveOuNulo(Cliente)}, {"EMPRESA", Empresa()}, {"IDVENDA", FIDVenda}});
+    ExecutarPDV(
+        FModulo.Conexao(),
+        QStringLiteral("UPDATE FIN_CTARECEBER SET CLIENTE = :CLIENTE WHERE EMPRESA = "
+                       ":EMPRESA AND IDVENDA = :IDVENDA AND ESPECIE = 'CHEQUE' AND "
+                       "COALESCE(QUITADO, 'NAO') <> 'SIM'"),
+        {{"CLIENTE", ChaveOuNulo(Cliente)}, {"EMPRESA", EmpresaAtual()}, {"IDVENDA", FIDVenda}});
     const int Linha = QryCtaReceberCheque.Linha();
     if (!EmEdicao(QryCtaReceberCheque)) {
         QryCtaReceberCheque.Reabrir();
@@ -137,7 +133,7 @@ void TChequesVendaPDV::NovoCheque()
     TConsulta& Q = QryCtaReceberCheque;
     Q.Inserir();
     const int Codigo = InteiroVenda(FModulo.QryVenda, "CODIGO");
-    Q.Campo(QStringLiteral("EMPRESA")).Definir(Empresa());
+    Q.Campo(QStringLiteral("EMPRESA")).Definir(EmpresaAtual());
     Q.Campo(QStringLiteral("DATA")).Definir(QDate::currentDate());
     Q.Campo(QStringLiteral("ESPECIE")).Definir(QStringLiteral("CHEQUE"));
     Q.Campo(QStringLiteral("TIPO")).Definir(QStringLiteral("RECEBER"));

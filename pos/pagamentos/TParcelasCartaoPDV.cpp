@@ -25,11 +25,6 @@ const QString CartoesAbertos =
                    "C.ESPECIE IN ('CARTAO DEBITO', 'CARTAO CREDITO') AND "
                    "COALESCE(C.QUITADO, 'NAO') <> 'SIM'");
 
-int Empresa()
-{
-    return FSistema ? FSistema->Empresa() : 1;
-}
-
 } // namespace
 
 TParcelasCartaoPDV::TParcelasCartaoPDV(TModuloPDV& Modulo)
@@ -88,7 +83,7 @@ void TParcelasCartaoPDV::Informar(const QString& Mensagem, const QString& Titulo
 void TParcelasCartaoPDV::AbrirComVenda(TConsulta& Consulta)
 {
     Consulta.Fechar();
-    Consulta.Param(QStringLiteral("EMPRESA"), Empresa());
+    Consulta.Param(QStringLiteral("EMPRESA"), EmpresaAtual());
     Consulta.Param(QStringLiteral("IDVENDA"), FIDVenda);
     Consulta.Abrir();
 }
@@ -127,7 +122,7 @@ void TParcelasCartaoPDV::ReabrirFaturas(const QString& NSU)
 void TParcelasCartaoPDV::AbrirParcelasFatura()
 {
     QryCartao.Fechar();
-    QryCartao.Param(QStringLiteral("EMPRESA"), Empresa());
+    QryCartao.Param(QStringLiteral("EMPRESA"), EmpresaAtual());
     QryCartao.Param(QStringLiteral("IDVENDA"), FIDVenda);
     // Sem fatura, nenhuma parcela (o NSU nulo não casa com linha alguma).
     QVariant Nsu;
@@ -228,7 +223,7 @@ void TParcelasCartaoPDV::GerarParcelas()
             ":CARTAO_NSU, "
             ":CARTAO_BANDEIRA, :DOCUMENTO, :VENDEDOR, :CLIENTE, :NOTAFISCAL, :DATA, :HISTORICO)"));
     for (const TParcelaCalculada& P : R.Parcelas) {
-        Inserir.Param(QStringLiteral("EMPRESA"), Empresa());
+        Inserir.Param(QStringLiteral("EMPRESA"), EmpresaAtual());
         Inserir.Param(QStringLiteral("IDVENDA"), FIDVenda);
         Inserir.Param(QStringLiteral("IDOPERADOR"), ChaveOuNulo(FUsuario ? FUsuario->ID() : 0));
         Inserir.Param(QStringLiteral("VALOR"), P.Valor);

@@ -20,11 +20,6 @@ namespace {
 
 const QString TituloReceber = QStringLiteral("Contas a Receber");
 
-int Empresa()
-{
-    return FSistema ? FSistema->Empresa() : 1;
-}
-
 QString Nome(TConexao& Conexao, const QString& Sql, int Codigo, const QString& Vazio)
 {
     if (Codigo > 0) {
@@ -68,7 +63,7 @@ void TParcelasCrediarioPDV::Informar(const QString& Mensagem, const QString& Tit
 void TParcelasCrediarioPDV::ReabrirParcelas()
 {
     QryCtaReceber.Fechar();
-    QryCtaReceber.Param(QStringLiteral("EMPRESA"), Empresa());
+    QryCtaReceber.Param(QStringLiteral("EMPRESA"), EmpresaAtual());
     QryCtaReceber.Param(QStringLiteral("IDVENDA"), FIDVenda);
     QryCtaReceber.Abrir();
 }
@@ -201,7 +196,7 @@ void TParcelasCrediarioPDV::GerarParcelas()
             ":ATUALIZACAO, 'NAO', 'RECEBER', 'CREDITOLOJA', :DOCUMENTO, :FORMA_PAGTO, :VENDEDOR, "
             ":CLIENTE, :DATA, :HISTORICO)"));
     for (const TParcelaCalculada& P : R.Parcelas) {
-        Inserir.Param(QStringLiteral("EMPRESA"), Empresa());
+        Inserir.Param(QStringLiteral("EMPRESA"), EmpresaAtual());
         Inserir.Param(QStringLiteral("IDVENDA"), FIDVenda);
         Inserir.Param(QStringLiteral("IDOPERADOR"), ChaveOuNulo(FUsuario ? FUsuario->ID() : 0));
         Inserir.Param(QStringLiteral("NOTAFISCAL"), QString::number(FIDVenda));
@@ -289,7 +284,7 @@ bool TParcelasCrediarioPDV::ExcluirParcelas()
     ExecutarPDV(FModulo.Conexao(),
                 QStringLiteral("DELETE FROM FIN_CTARECEBER WHERE EMPRESA = :EMPRESA AND IDVENDA "
                                "= :IDVENDA AND ESPECIE = 'CREDITOLOJA'"),
-                {{"EMPRESA", Empresa()}, {"IDVENDA", FIDVenda}});
+                {{"EMPRESA", EmpresaAtual()}, {"IDVENDA", FIDVenda}});
     FGerouParcelas = false;
     return true;
 }
